@@ -72,8 +72,10 @@ TEST(GeneralText, SeparatorIsAParameterNotTheProcessLocale)
     // A hostile C locale must change nothing.
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr)
-        GTEST_SKIP() << "no fr_FR.UTF-8 locale on this machine";
+    // glibc's name, then the C run-time's on Windows.
+    if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr && std::setlocale(LC_ALL, "French") == nullptr)
+        GTEST_SKIP() << "no French locale on this machine";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",") << "the locale is not hostile enough";
     EXPECT_EQ(generalText(Extended::fromFloat(11.5f), "."), "11.5");
     EXPECT_EQ(generalText(Extended::fromFloat(11.5f), "\xD9\xAB"), "11\xD9\xAB" "5");
     std::setlocale(LC_ALL, saved.c_str());

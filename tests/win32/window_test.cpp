@@ -1,7 +1,6 @@
 // The native Win32 window as a user meets it: brindelor.exe in the Wine
 // desktop, driven by keys and clicks from this process. One program per test.
 
-#include "calculator_probe.h"
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -435,13 +434,6 @@ TEST_F(Window, EscapeEmptiesTheEntryAndFocusesIt)
 
 class Calculator : public Window {
 protected:
-    void SetUp() override
-    {
-        if (!calculatorBuilt())
-            GTEST_SKIP() << "the drop-down calculator is not built yet: Host::createCalculator returns nullptr";
-        Window::SetUp();
-    }
-
     HWND panel() const
     {
         const std::vector<HWND> open = program_->topLevels(L"BrindelorCalculator");
