@@ -138,7 +138,9 @@ int main(int argc, char** argv)
         }
     };
 
-    for (;;) {
+    // A failed write (a full disk, a closed pipe on Windows) ends the run:
+    // nothing later could reach the output either.
+    while (!std::ferror(stdout)) {
         const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), stdin);
         if (n == 0)
             break;
@@ -166,7 +168,7 @@ int main(int argc, char** argv)
     if (!pending.empty())
         handle(pending);
     out.flush();
-    if (std::fflush(stdout) != 0) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("brindelor-calc : erreur d'écriture sur la sortie standard\n", stderr);
         return 2;
     }

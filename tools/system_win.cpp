@@ -11,6 +11,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace brindelor::tools {
 
@@ -42,6 +43,16 @@ void useBinaryStreams()
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // The bytes are UTF-8: a console shows them as such, and gets its own
+    // code page back on exit. Redirected output is left as it is.
+    static UINT consoleCodePage = 0;
+    DWORD mode = 0;
+    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)
+        || GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode)) {
+        consoleCodePage = GetConsoleOutputCP();
+        if (consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+            std::atexit([] { SetConsoleOutputCP(consoleCodePage); });
+    }
 }
 
 Separators localeSeparators() { return win32::userLocaleSeparators(); }

@@ -41,6 +41,16 @@ head -c 200000 /dev/urandom >"$tmp/bin"
 [ $rc -eq 0 ] || fail "megabyte line: exit $rc"
 grep -qx ';;;;;Débordement en virgule flottante' "$tmp/out" || fail "megabyte line: $(head -c 200 "$tmp/out")"
 
+# A failed write is an error, whether it comes at the end or in the middle
+# of a long output.
+if [ -w /dev/full ]; then
+  for n in 3 20000; do
+    yes '100;K;' | head -n $n | "${calc[@]}" "${fr[@]}" >/dev/full 2>"$tmp/err"; rc=$?
+    [ $rc -eq 2 ] || fail "$n rows to a full disk: exit $rc"
+    grep -q "erreur d'écriture" "$tmp/err" || fail "$n rows to a full disk: $(cat "$tmp/err")"
+  done
+fi
+
 # Options.
 [ "$("${calc[@]}" --version)" = "brindelor-calc $version" ] || fail "--version: $("${calc[@]}" --version)"
 "${calc[@]}" --help | grep -q 'BASE;MOD1;MOD2' || fail "--help"
@@ -64,6 +74,10 @@ done
 nbsp=$(printf '\302\240')
 [ "$(echo "1.234${nbsp}5;X;" | LC_ALL=C "${calc[@]}" --group-separator=.)" = "8%;1333${nbsp}26;1439${nbsp}92;1432${nbsp}02;7${nbsp}9;" ] \
   || fail "--group-separator=. under C"
+# A separator beyond ASCII on the command line (Windows hands it over in
+# UTF-16; Wine needs a UTF-8 locale to pass it on).
+[ "$(echo "1.234${nbsp}5;X;" | LC_ALL=C.UTF-8 "${calc[@]}" "--decimal-separator=${nbsp}" --group-separator=.)" \
+    = "8%;1333${nbsp}26;1439${nbsp}92;1432${nbsp}02;7${nbsp}9;" ] || fail "--decimal-separator=U+00A0"
 # Both given and equal: still refused.
 echo '1;K;' | "${calc[@]}" --decimal-separator=, --group-separator=, >/dev/null 2>&1; [ $? -eq 2 ] || fail "equal separators accepted"
 
