@@ -7,28 +7,17 @@
 
 namespace brindelor::ui {
 
-namespace {
-LocaleSettings* current = nullptr;
-}
-
 LocaleSettings::LocaleSettings(form::Application& application, QObject* parent)
     : QObject(parent)
     , application_(application)
 {
-    current = this;
     reload();
     // A filter on the application sees the LocaleChange sent to qApp and
     // the ones QWidget::setLocale sends to widgets.
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-LocaleSettings::~LocaleSettings()
-{
-    if (current == this)
-        current = nullptr;
-}
-
-LocaleSettings* LocaleSettings::instance() { return current; }
+LocaleSettings::~LocaleSettings() = default;
 
 Separators LocaleSettings::fromLocale(const QLocale& locale)
 {

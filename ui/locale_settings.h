@@ -22,9 +22,6 @@ public:
     LocaleSettings(form::Application& application, QObject* parent);
     ~LocaleSettings() override;
 
-    // The one instance while it exists.
-    static LocaleSettings* instance();
-
     // Where the settings come from; QLocale::system() unless a test says
     // otherwise (an empty function restores it). Re-reads at once.
     void setLocaleSource(std::function<QLocale()> source);

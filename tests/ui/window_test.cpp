@@ -608,7 +608,7 @@ void WindowTest::localeChange_data()
 void WindowTest::localeChange()
 {
     QFETCH(bool, throughSetLocale);
-    auto& settings = *brindelor::ui::LocaleSettings::instance();
+    auto& settings = brindelor::app::Application::instance()->localeSettings();
     QLocale wanted = QLocale(QLocale::French, QLocale::France);
     settings.setLocaleSource([&wanted] { return wanted; });
 
