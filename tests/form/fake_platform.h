@@ -73,6 +73,9 @@ public:
     std::size_t caret = 0;
     std::size_t anchor = 0;
     int redraws = 0;
+    // The units the last typing edit replaced: where, how many.
+    std::size_t replacedAt = 0;
+    std::size_t replacedLength = 0;
 
     std::u16string editText() const override { return text; }
     void setEditText(std::u16string_view t) override
@@ -89,6 +92,8 @@ public:
                       std::size_t newCaret) override
     {
         text.replace(position, length, inserted);
+        replacedAt = position;
+        replacedLength = length;
         caret = anchor = newCaret;
         entry().textChanged();
     }

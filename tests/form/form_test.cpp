@@ -406,5 +406,57 @@ TEST(Form, EntryFocusRewritesAndSelects)
     EXPECT_EQ(session.form().JvCalcEdit1->unfocusedText().size(), 5002u);
 }
 
+// One key typed into a given text at a given selection: the rules work on
+// UTF-8 offsets, the edit gets back the smallest UTF-16 change (so its undo
+// and caret behave as for any typing) and the caret after the character.
+struct Typing {
+    const char* name;
+    std::u16string before;
+    std::size_t start; // the selection, in UTF-16 units
+    std::size_t length;
+    std::u16string typed;
+    std::u16string after;
+    std::size_t caret;
+    std::size_t replacedAt; // the units replaced; ignored when refused
+    std::size_t replacedLength;
+    int beeps = 0;
+};
+
+TEST(Form, TypingReplacesTheLeastAndPutsTheCaretAfter)
+{
+    const Typing cases[] = {
+        {"between groups", u"1 234,5", 2, 0, u"9", u"1 9234,5", 3, 2, 0},
+        {"at the end, past a group", u"1 234,5", 7, 0, u"6", u"1 234,56", 8, 7, 0},
+        {"a third decimal, past a group", u"1 234,56", 8, 0, u"7", u"1 234,56", 8, 0, 0, 1},
+        {"a second separator", u"1 234,56", 2, 0, u",", u"1 234,56", 2, 0, 0, 1},
+        {"the point types the comma", u"12", 2, 0, u".", u"12,", 3, 2, 0},
+        {"over a selection", u"123", 1, 1, u"9", u"193", 2, 1, 1},
+        {"over the same digit", u"123", 1, 1, u"2", u"123", 2, 3, 0},
+        {"a sign first", u"5", 0, 0, u"-", u"-5", 1, 0, 0},
+        {"over a lone surrogate", u"\xD800" u"5", 0, 1, u"7", u"75", 1, 0, 1},
+        {"after spaces a paste left", u"1 000", 5, 0, u"5", u"1 0005", 6, 5, 0},
+    };
+    for (const Typing& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        FakeEntry& entry = session.entry();
+        entry.text = c.before;
+        session.form().JvCalcEdit1->textChanged();
+        entry.anchor = c.start;
+        entry.caret = c.start + c.length;
+        entry.replacedAt = entry.replacedLength = 99;
+        session.form().JvCalcEdit1->type(c.typed);
+        EXPECT_EQ(form::toUtf8(entry.text), form::toUtf8(c.after));
+        EXPECT_EQ(entry.caret, c.caret);
+        EXPECT_EQ(session.platform().beeps, c.beeps);
+        if (c.beeps == 0) {
+            EXPECT_EQ(entry.replacedAt, c.replacedAt);
+            EXPECT_EQ(entry.replacedLength, c.replacedLength);
+        } else {
+            EXPECT_EQ(entry.replacedAt, 99u) << "a refused key edits nothing";
+        }
+    }
+}
+
 } // namespace
 } // namespace brindelor::test
