@@ -507,7 +507,8 @@ bool Edit::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_GETOBJECT)
         return answerAccessibleName(hwnd_, wParam, lParam, wide(control_.accessibleName), result);
-    // Escape and Enter are discarded, without a beep.
+    // Escape and Enter are discarded, without the beep a single-line edit
+    // gives them.
     if (message == WM_CHAR && (wParam == 27 || wParam == 13)) {
         result = 0;
         return true;
@@ -904,7 +905,11 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
         }
         switch (c) {
         case 27:
-        case 13: return true; // discarded, without a beep
+        case 13:
+            // The character of a key the form already took on WM_KEYDOWN.
+            if (e.keyDown(keyOfChar(c)))
+                return true;
+            break;
         case 0x16: paste(); return true;                              // Ctrl+V
         case 0x01: SendMessageW(hwnd_, EM_SETSEL, 0, -1); return true; // Ctrl+A
         default: break;
