@@ -11,8 +11,13 @@ wxs=$2
 for tool in wine wixl msiinfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
+[ -n "${WINEPREFIX:-}" ] || { echo "SKIP: no WINEPREFIX of its own (run inside scripts/wine-run.sh)"; exit 77; }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Per machine for Windows Installer: every user's Start menu. (Wine's msiexec
+# still puts the shortcut in the installing user's, hence the search below.)
+msiinfo export "$msi" Property | tr -d '\r' | grep -qx 'ALLUSERS	1' || fail "the package is not per machine (ALLUSERS)"
 dir="$WINEPREFIX/drive_c/Program Files/Brindelor"
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entries() { wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -c 'DisplayName *REG_SZ *Brindelor$'; }

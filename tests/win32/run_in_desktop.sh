@@ -5,6 +5,8 @@
 #
 #   run_in_desktop.sh LANG WINE PROGRAM.exe [ARGS...]
 #
+# BRINDELOR_DPI, when set, is the screen's resolution for that run.
+#
 # Exits 77 (skipped) without xvfb-run.
 set -u
 
@@ -28,6 +30,14 @@ wineserver -p </dev/null >/dev/null 2>&1
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# Another screen resolution (BRINDELOR_DPI), for this run only: Wine reads
+# it from the prefix's registry at each program's start.
+if [ -n "${BRINDELOR_DPI:-}" ]; then
+  desktop='HKCU\Control Panel\Desktop'
+  LANG=$lang LC_ALL=$lang "$wine" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$BRINDELOR_DPI" /f \
+    </dev/null >/dev/null 2>&1
+  trap 'LANG=$lang LC_ALL=$lang "$wine" reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1; rm -rf "$dir"' EXIT
+fi
 # LANG reaches the program and what it starts: Wine takes a process's locale
 # from its Unix environment.
 LANG=$lang LC_ALL=$lang BRINDELOR_TEST_RC=$dir/rc \

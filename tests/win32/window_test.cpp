@@ -34,6 +34,55 @@ std::wstring userLocaleName()
     return name;
 }
 
+// Tahoma as the window should take it at this screen's resolution: the
+// window font at -11 scaled by the resolution, the controls' own fonts (bold
+// here) by the text height that gives, against the 13 of the layout.
+struct ScreenFonts {
+    int dpi = 96;
+    int textHeight = 13;
+    HFONT window = nullptr;
+    HFONT bold = nullptr;
+
+    ScreenFonts()
+    {
+        HDC screen = GetDC(nullptr);
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        window = make(MulDiv(-11, dpi, 96), FW_NORMAL);
+        HGDIOBJ old = SelectObject(screen, window);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen, &metrics);
+        SelectObject(screen, old);
+        ReleaseDC(nullptr, screen);
+        textHeight = metrics.tmHeight;
+        bold = make(MulDiv(-11, textHeight, 13), FW_BOLD);
+    }
+    ~ScreenFonts()
+    {
+        DeleteObject(window);
+        DeleteObject(bold);
+    }
+    ScreenFonts(const ScreenFonts&) = delete;
+    ScreenFonts& operator=(const ScreenFonts&) = delete;
+
+    SIZE extent(const std::wstring& text, bool inBold) const
+    {
+        HDC screen = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(screen, inBold ? bold : window);
+        SIZE size{};
+        GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(screen, old);
+        ReleaseDC(nullptr, screen);
+        return size;
+    }
+
+private:
+    static HFONT make(int height, int weight)
+    {
+        return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    }
+};
+
 // The option's indicator: 6 px from its box's left, in the middle of its height.
 void clickIndicator(const Brindelor& app, Component option) { app.click(option, {6, 8}); }
 
@@ -142,15 +191,15 @@ TEST_F(Window, StartsAsLaidOut)
     }
     EXPECT_FALSE(IsWindowVisible(app().hwnd(Button1)));
 
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    if (dpi != 96)
-        GTEST_SKIP() << "the screen has " << dpi << " dpi; the sizes below hold at 96";
+    // The layout is stored for 96 dpi and a text height of 13. Elsewhere the
+    // window font follows the resolution, and the layout its text height:
+    // measured here as the program should measure it.
+    const ScreenFonts fonts;
+    const auto scaled = [&](int v) { return MulDiv(v, fonts.textHeight, 13); };
     RECT client{};
     GetClientRect(app().window(), &client);
-    EXPECT_EQ(client.right - client.left, 220);
-    EXPECT_EQ(client.bottom - client.top, 359);
+    EXPECT_EQ(client.right - client.left, scaled(220)) << fonts.dpi << " dpi";
+    EXPECT_EQ(client.bottom - client.top, scaled(359)) << fonts.dpi << " dpi";
     // Every option a 57 x 17 box at left 16 of its group, where a click past
     // its caption still lands.
     const int tops[] = {35, 54, 73, 92, 112, 16}; // O, 9, I, X, K, effacer
@@ -161,9 +210,19 @@ TEST_F(Window, StartsAsLaidOut)
             const auto c = static_cast<Component>(box + 1 + i);
             const RECT r = app().screenRect(c);
             EXPECT_EQ((std::vector<long>{r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top}),
-                      (std::vector<long>{16, tops[i], 57, 17}))
-                << "component " << c;
+                      (std::vector<long>{scaled(16), scaled(tops[i]), scaled(16 + 57) - scaled(16),
+                                         scaled(tops[i] + 17) - scaled(tops[i])}))
+                << "component " << c << ", " << fonts.dpi << " dpi";
         }
+    }
+    // No label cuts its caption, though the fonts grow a little faster than
+    // the places: "Augmentation" in the window font, the others in bold.
+    for (const Component label : {Label3, Label2, Label4, Label8, Label5, Label6, Label7, Label9}) {
+        const SIZE caption = fonts.extent(app().text(label), label != Label3);
+        RECT r{};
+        GetClientRect(app().hwnd(label), &r);
+        EXPECT_GE(r.right, caption.cx) << "component " << label << ", " << fonts.dpi << " dpi";
+        EXPECT_GE(r.bottom, caption.cy) << "component " << label << ", " << fonts.dpi << " dpi";
     }
 }
 
@@ -486,6 +545,54 @@ TEST_F(Calculator, AClickElsewhereClosesItWithoutTheResult)
     EXPECT_EQ(app().text(JvCalcEdit1), L"100");
 }
 
+// The panel opened by the entry's button or by Alt+Down, a computation typed,
+// then closed by a key or by the button: the entry's text after, and where
+// the focus is. Accepting or discarding never computes the fields.
+TEST_F(Calculator, OpensByTheButtonOrAltDownAndClosesByItsKeys)
+{
+    struct Case {
+        const char* name;
+        bool byButton;      // else Alt+Down
+        const wchar_t* typed;
+        WORD closingKey;    // 0: the button again
+        const wchar_t* entry;
+        Component focus;
+    };
+    const Case cases[] = {
+        {"button, Enter accepts", true, L"7*3", VK_RETURN, L"21", JvCalcEdit1},
+        {"Alt+Down, % accepts", false, L"200+10%", 0xFFFF, L"220", JvCalcEdit1},
+        {"the button again discards", true, L"7*3", 0, L"5", JvCalcEdit1},
+        {"Tab discards and moves on", false, L"7*3", VK_TAB, L"5", RadioButton6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases)
+            start(); // a fresh program for each
+        typeInEntry(L"5", L"5");
+        // The button fills the right end of the entry's client area.
+        RECT entry{};
+        GetClientRect(app().hwnd(JvCalcEdit1), &entry);
+        const POINT button{entry.right - 6, entry.bottom / 2};
+        if (c.byButton) {
+            app().click(JvCalcEdit1, button);
+            ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; })) << "the button opened no calculator";
+        } else {
+            ASSERT_NO_FATAL_FAILURE(open());
+        }
+        app().type(c.typed);
+        if (c.closingKey == 0)
+            app().click(JvCalcEdit1, button);
+        else if (c.closingKey != 0xFFFF)
+            app().press(c.closingKey);
+        waitUntil([&] { return panel() == nullptr && app().text(JvCalcEdit1) == c.entry; });
+        EXPECT_EQ(panel(), nullptr);
+        EXPECT_EQ(app().text(JvCalcEdit1), c.entry);
+        waitUntil([&] { return app().focusedComponent() == c.focus; });
+        EXPECT_EQ(app().focusedComponent(), c.focus);
+        EXPECT_EQ(app().fields(), kEmpty);
+    }
+}
+
 // ---- The error box ------------------------------------------------------------
 
 // Started as BRINDELOR.EXE, whose title is "Brindelor": the file name cut at
@@ -506,18 +613,23 @@ TEST_F(ErrorBox, ShowsTheMessageAndTheLoopGoesOn)
         return box != nullptr;
     })) << "no message box";
     EXPECT_EQ(windowText(box), L"Brindelor");
+    EXPECT_EQ(GetWindow(box, GW_OWNER), app().window()) << "owned by the active window";
     std::vector<std::wstring> texts, buttons;
+    int icons = 0;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child))
             continue;
         std::wstring text = windowText(child);
         if (_wcsicmp(className(child).c_str(), L"Button") == 0)
             buttons.push_back(text);
+        else if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            ++icons;
         else if (!text.empty())
             texts.push_back(text);
     }
     EXPECT_EQ(texts, std::vector<std::wstring>{L"Op\u00e9ration en virgule flottante incorrecte."});
     EXPECT_EQ(buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_EQ(icons, 1) << "the error icon";
     EXPECT_EQ(app().fields(), kEmpty) << "the run failed before its first field";
 
     ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == box; }));
