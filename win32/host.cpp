@@ -53,6 +53,8 @@ Host::Host(HINSTANCE instance)
 Host::~Host()
 {
     natives_.clear();
+    if (measuring_)
+        DeleteDC(measuring_);
     for (auto& [key, font] : fonts_)
         DeleteObject(font);
     for (auto& [color, brush] : brushes_)
@@ -248,6 +250,17 @@ HFONT Host::fontOf(const form::Control& control)
         owner = owner->parent();
     const bool own = owner && owner->kind() != form::Control::Kind::Form;
     return font(control.effectiveFont(), own);
+}
+
+SIZE Host::textExtent(HFONT font, std::wstring_view text)
+{
+    if (!measuring_)
+        measuring_ = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(measuring_, font);
+    SIZE size{};
+    GetTextExtentPoint32W(measuring_, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(measuring_, old);
+    return size;
 }
 
 HBRUSH Host::brush(COLORREF color)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +79,8 @@ public:
     HFONT font(form::FontStyle style, bool own = false);
     // The font a control is drawn with: its own, or the one it inherits.
     HFONT fontOf(const form::Control& control);
+    // What a text measures in a font on the screen.
+    SIZE textExtent(HFONT font, std::wstring_view text);
 
     // ---- Colours ----
     Look look;
@@ -125,6 +128,7 @@ private:
     int windowFontHeight_ = form::kFontHeight;
     int ownFontHeight_ = form::kFontHeight;
     std::map<unsigned, HFONT> fonts_;
+    HDC measuring_ = nullptr; // one for every measure, not a DC per control
     std::map<COLORREF, HBRUSH> brushes_;
     std::unordered_map<HWND, std::unique_ptr<Native>> natives_;
     std::unordered_map<const form::Control*, Native*> byControl_;

@@ -205,13 +205,20 @@ FormWindow::FormWindow(Host& host, form::Form& form)
 {
     // A tool-window frame with a close box only, not resizable, that still
     // owns its taskbar button.
-    constexpr DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    constexpr DWORD style = WS_CAPTION | WS_SYSMENU;
     constexpr DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
     RECT frame{0, 0, host.scaled(form.bounds.width), host.scaled(form.bounds.height)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    hwnd_ = CreateWindowExW(exStyle, kFormClass, wide(form.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, host.module(),
-                            static_cast<WindowTarget*>(this));
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    // Created where it shows, centred on the primary screen's work area: a
+    // window moved before it is first shown costs Wine another configure.
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    hwnd_ = CreateWindowExW(exStyle, kFormClass, wide(form.caption).c_str(), style,
+                            area.left + (area.right - area.left - width) / 2,
+                            area.top + (area.bottom - area.top - height) / 2, width, height, nullptr, nullptr,
+                            host.module(), static_cast<WindowTarget*>(this));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(host.fontOf(form)), FALSE);
 }
 
@@ -231,15 +238,6 @@ FormWindow::~FormWindow()
 
 void FormWindow::show(form::ControlPeer* first)
 {
-    // Centred on the primary screen's work area.
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    RECT frame{};
-    GetWindowRect(hwnd_, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     if (first)
@@ -313,13 +311,7 @@ Label::Label(Host& host, form::Label& label)
     // Never cut: where the scaled font outgrows the scaled place (the
     // controls' own fonts grow a little faster than the layout), the label
     // widens to its caption, as it would size itself to it.
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, host.fontOf(label));
-    const std::wstring caption = wide(label.caption);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const SIZE extent = host.textExtent(host.fontOf(label), wide(label.caption));
     RECT r;
     GetClientRect(hwnd_, &r);
     if (extent.cx > r.right || extent.cy > r.bottom)
@@ -528,19 +520,14 @@ LinkLabel::LinkLabel(Host& host, form::LinkLabel& label)
 void LinkLabel::fitToCaption()
 {
     // Big enough for the caption in either font, and the shadow.
-    HDC dc = GetDC(hwnd_);
     const std::wstring caption = wide(control_.caption);
     SIZE size{};
     // The hot-tracking font is the label's own, like its declared one.
     for (HFONT font : {host_.fontOf(control_), host_.font(form::FontStyle{}, true)}) {
-        HGDIOBJ old = SelectObject(dc, font);
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        const SIZE extent = host_.textExtent(font, caption);
         size.cx = std::max(size.cx, extent.cx);
         size.cy = std::max(size.cy, extent.cy);
-        SelectObject(dc, old);
     }
-    ReleaseDC(hwnd_, dc);
     const int shadow = link().shadow ? host_.scaled(form::LinkLabel::kShadowOffset) : 0;
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx + shadow, size.cy + shadow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -647,10 +634,6 @@ Entry::Entry(Host& host, form::CalcEdit& entry)
     dropDown_ = CreateWindowExW(0, kDropDownClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,
                                 host.module(), static_cast<WindowTarget*>(&dropDownTarget_));
     placeDropDown();
-    tip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, host.module(),
-                           nullptr);
-    setDropDownTip(true);
 }
 
 Entry::~Entry() = default;
@@ -660,6 +643,18 @@ CalculatorPanel& Entry::calculator()
     if (!calculator_)
         calculator_ = std::make_unique<CalculatorPanel>(host_, *this);
     return *calculator_;
+}
+
+void Entry::showDropDownTip()
+{
+    // Made when the pointer first comes onto the button, not at start-up:
+    // a tooltip is a top-level window of its own.
+    if (tip_)
+        return;
+    tip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, host_.module(),
+                           nullptr);
+    setDropDownTip(!entry().calculatorOpen());
 }
 
 void Entry::setDropDownTip(bool on)
@@ -949,6 +944,9 @@ LRESULT Entry::DropDown::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         EndPaint(hwnd, &ps);
         return 0;
     }
+    case WM_MOUSEMOVE:
+        entry_.showDropDownTip();
+        return 0;
     case WM_LBUTTONDOWN:
         // No SetFocus: the entry keeps it, or gets it from the form. The
         // panel takes the mouse from here on.

@@ -203,6 +203,7 @@ private:
     void paste();
     void paintUnfocused(HDC dc);
     void placeDropDown();
+    void showDropDownTip();
     void setDropDownTip(bool on);
     void excludeDropDown(HDC dc) const;
     int dropDownWidth() const;
