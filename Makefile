@@ -55,8 +55,9 @@ fuzz: DEPS = fuzz
 fuzz: deps
 	@JOBS=$(JOBS) bash scripts/fuzz.sh
 
-bench: DEPS = bench
-bench: build
+# Both trees: the Windows programs are measured under Wine beside ours.
+bench: DEPS = bench windows
+bench: build windows
 	@bash scripts/bench.sh $(BUILD)
 
 package: DEPS = package

@@ -28,6 +28,10 @@ long residentKb(pid_t pid)
     return -1;
 }
 
+// A window may be gone before we look at it (the toolkits map and destroy
+// helper windows at start-up): not a reason to end the measurement.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,6 +45,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "startup_probe: no X display\n");
         return 2;
     }
+    XSetErrorHandler(ignoreXError);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
