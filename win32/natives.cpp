@@ -70,41 +70,12 @@ form::Key keyOfChar(wchar_t c)
     return key;
 }
 
-// The second subclass of an edit: under a style, its frame.
-constexpr UINT_PTR kFrameSubclass = 2;
-
 void paintFrame(const Native& native, bool focused)
 {
     const Host& host = native.host();
     const form::Control& c = native.control();
     look::paintEditFrame(native.hwnd(), host.look, {host.scale()}, c.color ? colorOf(*c.color) : host.look.base,
                          host.backgroundOf(c), focused);
-}
-
-LRESULT CALLBACK editFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
-{
-    const auto* native = reinterpret_cast<const Native*>(data);
-    switch (message) {
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, editFrameProc, kFrameSubclass);
-        break;
-    case WM_NCPAINT:
-        if (!native->host().look.styled)
-            break;
-        paintFrame(*native, GetFocus() == hwnd);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        // The frame shows where the focus is.
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        if (native->host().look.styled && IsWindow(hwnd))
-            paintFrame(*native, message == WM_SETFOCUS && GetFocus() == hwnd);
-        return result;
-    }
-    default:
-        break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 std::wstring windowText(HWND hwnd)
@@ -129,15 +100,18 @@ LRESULT CALLBACK nativeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* native = reinterpret_cast<Native*>(data);
-    LRESULT result = 0;
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(hwnd, subclassProc, 1);
-    else if (native->message(message, wParam, lParam, result))
-        return result;
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    auto* native = reinterpret_cast<Native*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!native)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // The last message: the control's own procedure, without us.
+        const WNDPROC original = native->original_;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        return CallWindowProcW(original, hwnd, message, wParam, lParam);
+    }
+    return native->controlMessage(message, wParam, lParam);
 }
 
 // ---- Native ------------------------------------------------------------
@@ -149,6 +123,37 @@ Native::Native(Host& host, form::Control& control)
 }
 
 bool Native::message(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+LRESULT Native::original(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProcW(original_, hwnd_, message, wParam, lParam);
+}
+
+LRESULT Native::controlMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const auto handle = [&] {
+        LRESULT result = 0;
+        return message(msg, wParam, lParam, result) ? result : original(msg, wParam, lParam);
+    };
+    if (!framed_ || !host_.look.styled)
+        return handle();
+    // An edit under the style: its frame is ours, and shows where the focus is.
+    switch (msg) {
+    case WM_NCPAINT:
+        paintFrame(*this, GetFocus() == hwnd_);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const HWND hwnd = hwnd_;
+        const LRESULT result = handle();
+        if (IsWindow(hwnd))
+            paintFrame(*this, msg == WM_SETFOCUS && GetFocus() == hwnd);
+        return result;
+    }
+    default:
+        return handle();
+    }
+}
 
 LRESULT Native::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -185,10 +190,15 @@ void Native::create(const wchar_t* windowClass, const std::wstring& text, DWORD 
                             r.right - r.left, r.bottom - r.top, parentHwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(control_))), host_.module(),
                             ours ? static_cast<WindowTarget*>(this) : nullptr);
-    if (!ours)
-        SetWindowSubclass(hwnd_, subclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
-    if (lstrcmpiW(windowClass, L"EDIT") == 0)
-        SetWindowSubclass(hwnd_, editFrameProc, kFrameSubclass, reinterpret_cast<DWORD_PTR>(this));
+    if (!ours) {
+        // Subclassed the classic way: comctl32's SetWindowSubclass looks its
+        // data up in a window property on every message, a call to the
+        // server under Wine.
+        framed_ = lstrcmpiW(windowClass, L"EDIT") == 0;
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        original_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProc)));
+    }
     setFont();
 }
 
@@ -418,6 +428,12 @@ bool RadioButton::notify(const NMHDR& header, LRESULT& result)
     const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
     if (draw.dwDrawStage != CDDS_PREPAINT) {
         result = CDRF_DODEFAULT;
+        return true;
+    }
+    // Nothing to draw before the window shows (the button draws itself when
+    // its check is set): its first paint comes then.
+    if (!IsWindowVisible(hwnd_)) {
+        result = CDRF_SKIPDEFAULT;
         return true;
     }
     // The whole option is the style's: indicator, caption and focus cue.
@@ -809,18 +825,18 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
         return answerAccessibleName(hwnd_, wParam, lParam, wide(control_.accessibleName), result);
     case WM_GETDLGCODE:
         // While the calculator is open every key is its own.
-        result = DefSubclassProc(hwnd_, message, wParam, lParam);
+        result = original(message, wParam, lParam);
         if (e.calculatorOpen())
             result |= DLGC_WANTALLKEYS;
         return true;
     case WM_SETFOCUS:
-        result = DefSubclassProc(hwnd_, message, wParam, lParam);
+        result = original(message, wParam, lParam);
         e.focusEntered(host_.gainCause());
         InvalidateRect(hwnd_, nullptr, TRUE);
         return true;
     case WM_KILLFOCUS:
         e.focusLeft(host_.lossCause(reinterpret_cast<HWND>(wParam)));
-        result = DefSubclassProc(hwnd_, message, wParam, lParam);
+        result = original(message, wParam, lParam);
         InvalidateRect(hwnd_, nullptr, TRUE);
         return true;
     case WM_ERASEBKGND: {
@@ -839,7 +855,7 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
         HDC dc = BeginPaint(hwnd_, &ps);
         excludeDropDown(dc);
         if (GetFocus() == hwnd_)
-            DefSubclassProc(hwnd_, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0); // the edit, in our DC
+            original(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0); // the edit, in our DC
         else
             paintUnfocused(dc);
         EndPaint(hwnd_, &ps);
@@ -848,13 +864,13 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_NCPAINT:
         // The themed border is painted over the whole window, the button
         // included: the button is drawn again over it.
-        result = DefSubclassProc(hwnd_, message, wParam, lParam);
+        result = original(message, wParam, lParam);
         RedrawWindow(dropDown_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return true;
     case WM_SIZE:
     case WM_SETFONT:
         // A new font resets the edit's margins.
-        result = DefSubclassProc(hwnd_, message, wParam, lParam);
+        result = original(message, wParam, lParam);
         placeDropDown();
         return true;
     case WM_PASTE:
@@ -868,7 +884,7 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
                 e.keyDown(keyOf(wParam, true));
             // Seen by the default handling too: else Alt, released after
             // it, would open the window menu as when pressed alone.
-            result = DefSubclassProc(hwnd_, message, wParam, lParam);
+            result = original(message, wParam, lParam);
             return true;
         }
         return false;

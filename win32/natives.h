@@ -52,6 +52,8 @@ public:
     virtual bool notify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
     // For our own classes: message(), else the default.
     LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // For a standard control: message(), else the control's own procedure.
+    LRESULT controlMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
     // For windows that draw themselves whole: WM_ERASEBKGND does nothing,
@@ -64,10 +66,17 @@ protected:
     void create(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle = 0);
     HWND parentHwnd() const;
     void setFont();
+    // The standard control's own handling of a message.
+    LRESULT original(UINT message, WPARAM wParam, LPARAM lParam);
 
     Host& host_;
     form::Control& control_;
     HWND hwnd_ = nullptr;
+
+private:
+    friend LRESULT CALLBACK controlProc(HWND, UINT, WPARAM, LPARAM);
+    WNDPROC original_ = nullptr; // a standard control's own procedure
+    bool framed_ = false;        // an edit, whose frame the style draws
 };
 
 // Focus queries and moves, the same for every window.
@@ -218,7 +227,8 @@ private:
 
 // The window procedure of our own classes: the Native behind the window.
 LRESULT CALLBACK nativeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                              DWORD_PTR data);
+// The procedure of a standard control we subclassed: the Native behind it,
+// then the control's own.
+LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace brindelor::win32
