@@ -51,8 +51,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         HWND box = child(L"BUTTON", g == 0 ? L"1er Modificateur" : L"2\u00e8me Modificateur", BS_GROUPBOX, w,
                          g == 0 ? 8 : 111, 35, 97, 145);
         (void)box;
-        for (int i = 0; i < 6; ++i)
-            child(L"BUTTON", captions[i], BS_AUTORADIOBUTTON, w, (g == 0 ? 8 : 111) + 16, 35 + tops[i], 57, 17);
+        for (int i = 0; i < 6; ++i) {
+            HWND option = child(L"BUTTON", captions[i], BS_AUTORADIOBUTTON, w, (g == 0 ? 8 : 111) + 16,
+                                35 + tops[i], 57, 17);
+            if (i == 5) // "effacer", checked in the layout
+                SendMessageW(option, BM_SETCHECK, BST_CHECKED, 0);
+        }
     }
     CreateWindowExW(0, L"BUTTON", L"Calculer", WS_CHILD, 214, 171, 85, 52, w, nullptr, nullptr, nullptr);
     child(L"EDIT", L"", ES_CENTER, w, 114, 186, 75, 21, WS_EX_CLIENTEDGE);

@@ -47,29 +47,40 @@ if [ -x "$winbin/brindelor-calc.exe" ] && command -v wine >/dev/null; then
   ' _ "$winbin" "$tmp/rows" "$rows" "$tmp/out"
 fi
 
+# Start-up to the mapped window and resident memory, from lines
+# "brindelor|bare MS KB": the median and the fastest run of each (start-up
+# under a shared machine, and more under Wine, comes in two or three modes).
+#   startup_table YARDSTICK TIME_GOAL FILE
+startup_table() {
+  awk -v bare="$1" -v goal="$2" '
+    { t[$1] = t[$1] " " $2; m[$1] = m[$1] " " $3 }
+    function sorted(list, a,   n, i, j, x) {
+      n = split(list, a, " ")
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { x = a[i]; a[i] = a[j]; a[j] = x }
+      return n
+    }
+    function median(list,   a, n) { n = sorted(list, a); return a[int((n + 1) / 2)] }
+    function fastest(list,   a) { sorted(list, a); return a[1] }
+    END {
+      tb = median(t["brindelor"]); tr = median(t["bare"]); fb = fastest(t["brindelor"]); fr = fastest(t["bare"])
+      mb = median(m["brindelor"]); mr = median(m["bare"])
+      printf "%-11s %14s %14s %12s\n", "", "map (median)", "map (fastest)", "VmRSS (kB)"
+      printf "%-11s %11.1f ms %11.1f ms %12d\n", "brindelor", tb, fb, mb
+      printf "%-11s %11.1f ms %11.1f ms %12d\n", bare, tr, fr, mr
+      printf "%-11s %13.2fx %13.2fx %11.2fx   (goals: %sx, 1.2x)\n", "ratio", tb / tr, fb / fr, mb / mr, goal
+    }' "$3"
+}
+
 if [ -x "$bin/brindelor" ] && [ -x "$bin/startup_probe" ] && [ -x "$bin/bare_window" ]; then
   echo
-  echo "== start-up to a mapped window and resident memory, under Xvfb (median of 21, alternating)"
+  echo "== start-up to a mapped window and resident memory, under Xvfb (21 runs each, alternating)"
   xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
     bin="$1"
     for i in $(seq 21); do
       echo "brindelor $("$bin/startup_probe" 1500 "$bin/brindelor")"
       echo "bare $("$bin/startup_probe" 1500 "$bin/bare_window")"
     done' _ "$bin" >"$tmp/startup"
-  awk '
-    { t[$1] = t[$1] " " $2; m[$1] = m[$1] " " $3 }
-    function median(list,   a, n, i, j, x) {
-      n = split(list, a, " ")
-      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { x = a[i]; a[i] = a[j]; a[j] = x }
-      return a[int((n + 1) / 2)]
-    }
-    END {
-      tb = median(t["brindelor"]); tr = median(t["bare"]); mb = median(m["brindelor"]); mr = median(m["bare"])
-      printf "%-10s %10s %12s\n", "", "map (ms)", "VmRSS (kB)"
-      printf "%-10s %10.1f %12d\n", "brindelor", tb, mb
-      printf "%-10s %10.1f %12d\n", "bare Qt", tr, mr
-      printf "%-10s %9.2fx %11.2fx   (goals: 1.3x, 1.2x)\n", "ratio", tb / tr, mb / mr
-    }' "$tmp/startup"
+  startup_table "bare Qt" 1.3 "$tmp/startup"
 fi
 
 # The Windows window under Wine against a bare Win32 window with the same
@@ -77,27 +88,14 @@ fi
 if [ -x "$winbin/brindelor.exe" ] && [ -x "$winbin/bare_window.exe" ] && [ -x "$bin/startup_probe" ] \
    && command -v wine >/dev/null; then
   echo
-  echo "== Windows: start-up to a mapped window and resident memory, under Wine and Xvfb (median of 11, alternating)"
+  echo "== Windows: start-up to a mapped window and resident memory, under Wine and Xvfb (21 runs each, alternating)"
   WINEPREFIX_BASE="$tmp" bash scripts/wine-run.sh xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
     bin="$1"; winbin="$2"
     export PROBE_WINDOW_NAME=Brindelor
     "$bin/startup_probe" 1500 /usr/lib/wine/wine64 "$winbin/bare_window.exe" >/dev/null # warm
-    for i in $(seq 11); do
+    for i in $(seq 21); do
       echo "brindelor $("$bin/startup_probe" 1500 /usr/lib/wine/wine64 "$winbin/brindelor.exe")"
       echo "bare $("$bin/startup_probe" 1500 /usr/lib/wine/wine64 "$winbin/bare_window.exe")"
     done' _ "$bin" "$winbin" >"$tmp/winstartup"
-  awk '
-    { t[$1] = t[$1] " " $2; m[$1] = m[$1] " " $3 }
-    function median(list,   a, n, i, j, x) {
-      n = split(list, a, " ")
-      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { x = a[i]; a[i] = a[j]; a[j] = x }
-      return a[int((n + 1) / 2)]
-    }
-    END {
-      tb = median(t["brindelor"]); tr = median(t["bare"]); mb = median(m["brindelor"]); mr = median(m["bare"])
-      printf "%-10s %10s %12s\n", "", "map (ms)", "VmRSS (kB)"
-      printf "%-10s %10.1f %12d\n", "brindelor", tb, mb
-      printf "%-10s %10.1f %12d\n", "bare Win32", tr, mr
-      printf "%-10s %9.2fx %11.2fx   (goals: 1.2x, 1.2x)\n", "ratio", tb / tr, mb / mr
-    }' "$tmp/winstartup"
+  startup_table "bare Win32" 1.2 "$tmp/winstartup"
 fi
