@@ -5,6 +5,7 @@
 #include "brindelor/form/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brindelor::form {
 
@@ -70,10 +71,10 @@ void Application::setNumberSettings(Separators separators)
 {
     if (separators.decimal == separators_.decimal && separators.group == separators_.group)
         return;
-    separators_ = std::move(separators);
+    const Separators previous = std::exchange(separators_, std::move(separators));
     const std::vector<Form*> forms = forms_;
     for (Form* form : forms)
-        form->numberSettingsChanged();
+        form->numberSettingsChanged(previous);
 }
 
 void Application::showMessage(std::string_view message) noexcept

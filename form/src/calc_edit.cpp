@@ -149,8 +149,18 @@ void CalcEdit::focusLeft(FocusCause cause)
 
 void CalcEdit::textChanged() { display_.reset(); }
 
-void CalcEdit::numberSettingsChanged()
+void CalcEdit::numberSettingsChanged(const Separators& previous)
 {
+    if (entry()) {
+        const std::string text = Text();
+        try {
+            const Extended kept = entryRead(text, previous);
+            if (!(entryRead(text, separators()) == kept))
+                entry()->setEditText(toUtf16(entryFormat(kept, separators())));
+        } catch (const TariffError&) {
+            // Beyond the extended range: left as it is, as on leaving.
+        }
+    }
     display_.reset();
     if (entry())
         entry()->displayChanged();

@@ -272,11 +272,11 @@ bool Form::previewKey(char16_t key)
     return k == 0;
 }
 
-void Form::numberSettingsChanged()
+void Form::numberSettingsChanged(const Separators& previous)
 {
     for (Control* c : controls_) {
         if (c->kind() == Kind::CalcEdit)
-            static_cast<CalcEdit*>(c)->numberSettingsChanged();
+            static_cast<CalcEdit*>(c)->numberSettingsChanged(previous);
     }
 }
 

@@ -285,6 +285,10 @@ const Sequence kSequences[] = {
     {"a failure leaves the earlier fields written", {"type:800000000000000", "click:RadioButton5"},
      {"11,5%", "892000000000000", "", "", ""}, 11.5f, 0, "800" + kNnbsp + "000" + kNnbsp + "000" + kNnbsp + "000"
      + kNnbsp + "000", "RadioButton5", 0, {kInvalid}},
+    {"a locale change keeps the number in the entry", {"type:1234,5", "key:Tab", "locale:.|,", "click:RadioButton5"},
+     {"11.5%", "1376.47", "1534.76", "1518.44", "16.32"}, 11.5f, 0, "1,234.5", "RadioButton5"},
+    {"a locale change while typing", {"type:12,3", "locale:.|,", "type:4"}, kEmpty, 0, 0, "12.34", "JvCalcEdit1"},
+    {"a locale change leaves a text without digits", {"paste:abc", "locale:.|,"}, kEmpty, 0, 0, "abc", "JvCalcEdit1"},
     {"a link click changes nothing", {"type:100", "click:RadioButton5", "click:JvLabel1", "click:JvLabel2"},
      {"11,5%", "111,5", "124,32", "123", "1,32"}, 11.5f, 0, "100", "RadioButton5"},
 };

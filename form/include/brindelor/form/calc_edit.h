@@ -76,7 +76,10 @@ public:
     // A key before the edit's own handling: Escape and Enter are swallowed,
     // Alt+Down opens the calculator. Returns whether it was handled.
     bool keyDown(const Key& key);
-    void numberSettingsChanged();
+    // The locale's separators changed from these: the entry keeps the
+    // number it holds, written again with the new ones where they would
+    // read it otherwise ("1 234,5" would be 12345 with "." and ",").
+    void numberSettingsChanged(const Separators& previous);
 
     // ---- The calculator ----
     void dropDownClicked();

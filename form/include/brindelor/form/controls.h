@@ -7,6 +7,8 @@
 #include "brindelor/form/keys.h"
 #include "brindelor/form/peers.h"
 
+#include "brindelor/tariff/separators.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -244,7 +246,8 @@ protected:
 
 private:
     friend class Application;
-    void numberSettingsChanged();
+    // From these separators to the application's.
+    void numberSettingsChanged(const Separators& previous);
 
     Application& application_;
     std::vector<std::unique_ptr<Control>> owned_;
