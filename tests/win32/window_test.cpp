@@ -2,6 +2,10 @@
 // desktop, driven by keys and clicks from this process. One program per test.
 
 #include "driver.h"
+#include "host.h"
+
+#include "brindelor/form/application.h"
+#include "brindelor/form/frm_CALC.h"
 
 #include <gtest/gtest.h>
 
@@ -758,6 +762,51 @@ TEST(Locale, ResultsTakeTheDecimalSeparatorOfLang)
     }
     waitUntil([&] { return app.fields() == expected; });
     EXPECT_EQ(app.fields(), expected);
+}
+
+// The system announces a change of the regional settings: the window reads
+// the separators again. In this process, with the window made here: Wine
+// shows a process the locale values another one sets only at its start.
+TEST(Locale, AnIntlSettingChangeIsReadAgain)
+{
+    if (userLocaleName() != L"fr-FR")
+        GTEST_SKIP() << "the user locale is " << testing::PrintToString(userLocaleName()) << ", not fr-FR";
+    struct Restore {
+        std::wstring decimal = value(LOCALE_SDECIMAL);
+        std::wstring group = value(LOCALE_STHOUSAND);
+        static std::wstring value(LCTYPE type)
+        {
+            wchar_t buffer[16] = {};
+            GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 16);
+            return buffer;
+        }
+        ~Restore()
+        {
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal.c_str());
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, group.c_str());
+        }
+    } restore;
+
+    win32::Host host(GetModuleHandleW(nullptr));
+    form::Application application(host, "brindelor.exe");
+    application.setNumberSettings(win32::Host::localeSeparators());
+    Tform_CALC window(application);
+    window.JvCalcEdit1->setValue(Extended::fromDecimal(false, "12345", -1));
+    EXPECT_EQ(window.JvCalcEdit1->unfocusedText(), u"1\u00a0234,5");
+
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"."));
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, L","));
+    const HWND hwnd = host.hwndOf(&window);
+    ASSERT_NE(hwnd, nullptr);
+    SendMessageW(hwnd, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(application.numberSettings().decimal, ".");
+    EXPECT_EQ(application.numberSettings().group, ",");
+    EXPECT_EQ(window.JvCalcEdit1->unfocusedText(), u"1,234.5");
+
+    // Any other setting leaves them.
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L",");
+    SendMessageW(hwnd, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"WindowMetrics"));
+    EXPECT_EQ(application.numberSettings().decimal, ".");
 }
 
 // ---- The screenshot's window ------------------------------------------------------
