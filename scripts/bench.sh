@@ -96,6 +96,6 @@ if [ -x "$winbin/brindelor.exe" ] && [ -x "$winbin/bare_window.exe" ] && [ -x "$
     for i in $(seq 21); do
       echo "brindelor $("$bin/startup_probe" 1500 /usr/lib/wine/wine64 "$winbin/brindelor.exe")"
       echo "bare $("$bin/startup_probe" 1500 /usr/lib/wine/wine64 "$winbin/bare_window.exe")"
-    done' _ "$bin" "$winbin" >"$tmp/winstartup"
+    done' _ "$bin" "$winbin" >"$tmp/winstartup" 2> >(grep -v "^X connection to .* broken" >&2)
   startup_table "bare Win32" 1.2 "$tmp/winstartup"
 fi
