@@ -214,7 +214,9 @@ FormWindow::FormWindow(Host& host, form::Form& form)
     , form_(form)
 {
     // A tool-window frame with a close box only, not resizable, that still
-    // owns its taskbar button.
+    // owns its taskbar button. No WS_CLIPCHILDREN: the controls paint over
+    // the background as in a dialog, and Wine shows such a window first some
+    // 50 ms sooner.
     constexpr DWORD style = WS_CAPTION | WS_SYSMENU;
     constexpr DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
     RECT frame{0, 0, host.scaled(form.bounds.width), host.scaled(form.bounds.height)};
