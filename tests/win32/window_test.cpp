@@ -554,19 +554,21 @@ TEST_F(Calculator, AClickElsewhereClosesItWithoutTheResult)
 // the focus is. Accepting or discarding never computes the fields.
 TEST_F(Calculator, OpensByTheButtonOrAltDownAndClosesByItsKeys)
 {
+    enum class Closing { ByTyping, ByKey, ByButton };
     struct Case {
         const char* name;
-        bool byButton;      // else Alt+Down
+        bool byButton; // else Alt+Down
         const wchar_t* typed;
-        WORD closingKey;    // 0: the button again
+        Closing closing;
+        WORD key; // for Closing::ByKey
         const wchar_t* entry;
         Component focus;
     };
     const Case cases[] = {
-        {"button, Enter accepts", true, L"7*3", VK_RETURN, L"21", JvCalcEdit1},
-        {"Alt+Down, % accepts", false, L"200+10%", 0xFFFF, L"220", JvCalcEdit1},
-        {"the button again discards", true, L"7*3", 0, L"5", JvCalcEdit1},
-        {"Tab discards and moves on", false, L"7*3", VK_TAB, L"5", RadioButton6},
+        {"button, Enter accepts", true, L"7*3", Closing::ByKey, VK_RETURN, L"21", JvCalcEdit1},
+        {"Alt+Down, % accepts", false, L"200+10%", Closing::ByTyping, 0, L"220", JvCalcEdit1},
+        {"the button again discards", true, L"7*3", Closing::ByButton, 0, L"5", JvCalcEdit1},
+        {"Tab discards and moves on", false, L"7*3", Closing::ByKey, VK_TAB, L"5", RadioButton6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,10 +586,10 @@ TEST_F(Calculator, OpensByTheButtonOrAltDownAndClosesByItsKeys)
             ASSERT_NO_FATAL_FAILURE(open());
         }
         app().type(c.typed);
-        if (c.closingKey == 0)
+        if (c.closing == Closing::ByButton)
             app().click(JvCalcEdit1, button);
-        else if (c.closingKey != 0xFFFF)
-            app().press(c.closingKey);
+        else if (c.closing == Closing::ByKey)
+            app().press(c.key);
         waitUntil([&] { return panel() == nullptr && app().text(JvCalcEdit1) == c.entry; });
         EXPECT_EQ(panel(), nullptr);
         EXPECT_EQ(app().text(JvCalcEdit1), c.entry);
