@@ -49,8 +49,8 @@ CalcEdit::CalcEdit(form::CalcEdit& entry, QWidget* parent)
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setCursor(Qt::ArrowCursor);
     button_->setArrowType(Qt::DownArrow);
-    button_->setToolTip(QStringLiteral("Calculatrice (Alt+Bas)"));
-    button_->setAccessibleName(QStringLiteral("Ouvrir la calculatrice"));
+    button_->setToolTip(fromUtf8(form::kDropDownTip));
+    button_->setAccessibleName(fromUtf8(form::kDropDownName));
     connect(button_, &QToolButton::clicked, this, [this] { entry_.dropDownClicked(); });
     connect(this, &LineEditor::textChanged, this, [this] { entry_.textChanged(); });
     placeButton();
@@ -130,13 +130,7 @@ void CalcEdit::paintEvent(QPaintEvent* event)
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     painter.setPen(palette().color(group, QPalette::Text));
     painter.setFont(font());
-    // Right-aligned, only the end of a very long text can show.
-    const std::u16string& shown = entry_.unfocusedText();
-    constexpr std::size_t kVisibleTail = 512;
-    const std::u16string_view tail = shown.size() > kVisibleTail
-        ? std::u16string_view(shown).substr(shown.size() - kVisibleTail)
-        : std::u16string_view(shown);
-    painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, toQString(tail));
+    painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, toQString(entry_.unfocusedTail()));
 }
 
 void CalcEdit::placeButton()

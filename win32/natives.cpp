@@ -679,13 +679,13 @@ void Entry::setDropDownTip(bool on)
 {
     if (!tip_)
         return;
-    wchar_t text[] = L"Calculatrice (Alt+Bas)";
+    std::wstring text = wide(form::kDropDownTip);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = hwnd_;
     tool.uId = reinterpret_cast<UINT_PTR>(dropDown_);
-    tool.lpszText = text;
+    tool.lpszText = text.data();
     SendMessageW(tip_, on ? TTM_ADDTOOLW : TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -801,13 +801,7 @@ void Entry::paintUnfocused(HDC dc)
     auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
     HGDIOBJ old = SelectObject(dc, font ? font : host_.font(control_.effectiveFont()));
     SetBkMode(dc, TRANSPARENT);
-    // Right-aligned, only the end of a very long text can show.
-    const std::u16string& shown = entry().unfocusedText();
-    constexpr std::size_t kVisibleTail = 512;
-    const std::u16string_view tail = shown.size() > kVisibleTail
-        ? std::u16string_view(shown).substr(shown.size() - kVisibleTail)
-        : std::u16string_view(shown);
-    const std::wstring text = wide(tail);
+    const std::wstring text = wide(entry().unfocusedTail());
     // On the line the edit types on, within its margins.
     RECT line{};
     SendMessageW(hwnd_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&line));

@@ -113,6 +113,17 @@ const std::u16string& CalcEdit::unfocusedText() const
     return *display_;
 }
 
+std::u16string_view CalcEdit::unfocusedTail() const
+{
+    const std::u16string_view shown = unfocusedText();
+    if (shown.size() <= kUnfocusedTail)
+        return shown;
+    std::size_t start = shown.size() - kUnfocusedTail;
+    if (isLow(shown[start]))
+        ++start; // not half a surrogate pair
+    return shown.substr(start);
+}
+
 void CalcEdit::reformat()
 {
     if (!entry())

@@ -263,6 +263,40 @@ std::vector<Control*> Form::tabSequence() const
     return sequence;
 }
 
+Control* Form::nextTabStop(const Control* from, bool backward) const
+{
+    const std::vector<Control*> sequence = tabSequence();
+    const auto count = static_cast<std::ptrdiff_t>(sequence.size());
+    if (count == 0)
+        return nullptr;
+    const auto found = std::find(sequence.begin(), sequence.end(), from);
+    // Outside the sequence, start just before the first (after the last).
+    std::ptrdiff_t at = found != sequence.end() ? found - sequence.begin() : (backward ? 0 : count - 1);
+    const std::ptrdiff_t step = backward ? -1 : +1;
+    for (std::ptrdiff_t k = 0; k < count; ++k) {
+        at = (at + step + count) % count;
+        Control* c = sequence[static_cast<std::size_t>(at)];
+        if (c->kind() != Kind::RadioButton || static_cast<const RadioButton*>(c)->isTabStop())
+            return c;
+    }
+    return nullptr;
+}
+
+bool Form::tabKey(const Key& key)
+{
+    if ((key.code != Key::Code::Tab && key.code != Key::Code::Backtab) || !key.plain())
+        return false;
+    const bool backward = key.code == Key::Code::Backtab || key.shift;
+    const Control* focused = nullptr;
+    for (const Control* c : controls_) {
+        if (c->Focused())
+            focused = c;
+    }
+    if (Control* next = nextTabStop(focused, backward))
+        next->SetFocus(FocusCause::Keyboard);
+    return true;
+}
+
 bool Form::previewKey(char16_t key)
 {
     if (!KeyPreview || !OnKeyPress)

@@ -111,10 +111,8 @@ public:
         } else if (inEntry && entryControl.keyDown(key)) {
             return;
         }
-        if (key.code == Key::Code::Tab || key.code == Key::Code::Backtab) {
-            tab(key.code == Key::Code::Tab ? +1 : -1);
+        if (form_->tabKey(key))
             return;
-        }
         if (inEntry) {
             if (!key.text.empty() && key.text[0] >= 0x20)
                 entryControl.type(key.text);
@@ -155,24 +153,6 @@ private:
         if (key.code == Code::Enter)
             key.text = u"\r";
         return key;
-    }
-
-    // Tab stops: the controls of the tab order, options only when checked.
-    void tab(int step)
-    {
-        std::vector<form::Control*> stops;
-        for (form::Control* c : form_->tabSequence()) {
-            if (c->kind() != form::Control::Kind::RadioButton || static_cast<form::RadioButton*>(c)->isTabStop())
-                stops.push_back(c);
-        }
-        const auto count = static_cast<std::ptrdiff_t>(stops.size());
-        std::ptrdiff_t at = 0;
-        for (std::ptrdiff_t i = 0; i < count; ++i) {
-            if (stops[static_cast<std::size_t>(i)]->Focused())
-                at = i;
-        }
-        form::Control* next = stops[static_cast<std::size_t>((at + step + count) % count)];
-        next->SetFocus(FocusCause::Keyboard);
     }
 
     void click(form::Control* c)
@@ -253,6 +233,13 @@ const Sequence kSequences[] = {
      {"0,3%", "100,3", "100,6", "100,6", "0"}, 0.3f, 0, "100", "RadioButton1"},
     {"Up wraps backwards", {"type:10", "click:RadioButton7", "key:Up", "key:Left"},
      {"11,5%", "11,15", "12,43", "12,3", "0,13"}, 0, 11.5f, "10", "RadioButton11"},
+    {"second group: Down from effacer wraps to O", {"type:100", "key:Tab", "key:Tab", "key:Tab", "key:Down"},
+     {"0,3%", "100,3", "100,6", "100,6", "0"}, 0, 0.3f, "100", "RadioButton7"},
+    {"first group: Up from O wraps to effacer", {"type:100", "click:RadioButton1", "key:Up", "key:Right"},
+     {"0,3%", "100,3", "100,6", "100,6", "0"}, 0.3f, 0, "100", "RadioButton1"},
+    {"Tab from the second group's checked option", {"click:RadioButton9", "key:Backtab", "key:Backtab", "key:Tab",
+                                                    "key:Tab", "key:Tab"},
+     {"4,6%", "0", "0", "0", "0"}, 0, 4.6f, "", "Edit_valeur_13"},
     {"Alt+Down on an option does nothing", {"type:100", "click:RadioButton5", "key:Alt+Down"},
      {"11,5%", "111,5", "124,32", "123", "1,32"}, 11.5f, 0, "100", "RadioButton5"},
     {"third decimal refused with a beep", {"type:12,345"}, kEmpty, 0, 0, "12,34", "JvCalcEdit1", 1},

@@ -37,6 +37,10 @@ struct CalculatorKeyInfo {
     int columnSpan;
 };
 
+// The drop-down button: its tooltip, and its name for a screen reader.
+inline constexpr std::string_view kDropDownTip = "Calculatrice (Alt+Bas)";
+inline constexpr std::string_view kDropDownName = "Ouvrir la calculatrice";
+
 // Every key, in the order a panel creates them; five rows of four columns.
 extern const CalculatorKeyInfo kCalculatorKeys[19];
 
@@ -62,6 +66,10 @@ public:
     // What the entry shows without the focus: the formatted value, "0" for 0,
     // a text beyond the extended range as it is.
     const std::u16string& unfocusedText() const;
+    // Its end, which is all a right-aligned text of thousands of digits can
+    // show: what a front end lays out and draws.
+    std::u16string_view unfocusedTail() const;
+    static constexpr std::size_t kUnfocusedTail = 512;
 
     // ---- Native events ----
     void focusEntered(FocusCause cause);

@@ -219,6 +219,14 @@ public:
     // The controls that take the focus, in tab order (containers walked
     // depth first, skipping hidden ones).
     std::vector<Control*> tabSequence() const;
+    // Where Tab (or Shift+Tab, backward) goes from `from`: the next control
+    // of the tab sequence, wrapping, that is a stop; an option is one only
+    // when it is its group's (RadioButton::isTabStop). From a control
+    // outside the sequence, the first (last) stop.
+    Control* nextTabStop(const Control* from, bool backward) const;
+    // Tab or Shift+Tab, without Ctrl, Alt or Meta, pressed in the window:
+    // the focus moves to the next stop. Returns whether the key was one.
+    bool tabKey(const Key& key);
 
     FormPeer* peer() const noexcept { return window_.get(); }
 
