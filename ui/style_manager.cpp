@@ -59,7 +59,8 @@ public:
     bool hasPainting(std::string_view base) override
     {
         const QString name = fromUtf8(base);
-        return name.compare(kSlate, Qt::CaseInsensitive) == 0 || QStyleFactory::keys().contains(name, Qt::CaseInsensitive);
+        return name.compare(kSlate, Qt::CaseInsensitive) == 0
+            || QStyleFactory::keys().contains(name, Qt::CaseInsensitive);
     }
 
     void applyStyle(const form::StyleResource& resource) override
@@ -82,10 +83,9 @@ public:
         QApplication::setStyle(style); // takes ownership
         QApplication::setPalette(palette);
         // A style without a sheet takes away the one before it.
-        auto* app = qApp;
         const QString sheet = fromUtf8(resource.styleSheet);
-        if (!sheet.isEmpty() || !app->styleSheet().isEmpty())
-            app->setStyleSheet(sheet);
+        if (!sheet.isEmpty() || !qApp->styleSheet().isEmpty())
+            qApp->setStyleSheet(sheet);
     }
 
     void showStyleError(const std::string& caption, const std::string& text, const std::string& button) override
