@@ -129,7 +129,7 @@ void setUp(Application& app)
 
     // The result is not checked: not found, the box has said so and the
     // default look stays.
-    (void)widgets::StyleManager::TrySetStyle(QStringLiteral("Slate Classico"), true);
+    (void)ui::StyleManager::TrySetStyle(QStringLiteral("Slate Classico"), true);
 }
 
 int run(int argc, char** argv)

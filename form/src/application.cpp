@@ -11,28 +11,6 @@ namespace brindelor::form {
 
 namespace {
 
-// Lower case for the letters a file name is likely to hold: Latin (ASCII,
-// Latin-1, Latin Extended-A), Greek and Cyrillic capitals; surrogates and
-// everything else stay as they are.
-char32_t toLower(char32_t c)
-{
-    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return c + 0x20;
-    if (c == 0x130)
-        return U'i';
-    if (c == 0x178)
-        return 0xFF;
-    const bool evenUpper = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
-    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1))
-        return c + 1;
-    if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
-        return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F)
-        return c + 0x50;
-    return c;
-}
-
 // Every character after the first in lower case.
 std::string lowerAfterFirst(std::string_view name)
 {

@@ -111,6 +111,34 @@ std::size_t utf8Offset(std::u16string_view text, std::size_t position)
     return bytes;
 }
 
+char32_t toLower(char32_t c)
+{
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    if (c == 0x130)
+        return U'i';
+    if (c == 0x178)
+        return 0xFF;
+    const bool evenUpper = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1))
+        return c + 1;
+    if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    return c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    // toLower keeps every unit in the BMP: the texts stay aligned unit by unit.
+    const std::u16string x = toUtf16(a);
+    const std::u16string y = toUtf16(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](char16_t p, char16_t q) { return toLower(p) == toLower(q); });
+}
+
 std::size_t utf16Position(std::string_view utf8, std::size_t offset)
 {
     std::size_t units = 0;

@@ -25,7 +25,7 @@
 
 using brindelor::test::WindowFixture;
 using brindelor::widgets::LinkLabel;
-using brindelor::widgets::StyleManager;
+using brindelor::ui::StyleManager;
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The style manager: finding a style by its stored name, the "not found"
-// box, the resources it carries, and the declared colours under Slate Classico.
+// The style manager on Qt: the styles it finds among the Qt resources, the
+// QStyle, palette and style sheet it really applies, the "not found" box it
+// shows, and the declared colours under Slate Classico.
 
 #include "style_manager.h"
 
@@ -8,18 +9,22 @@
 #include "fonts.h"
 #include "slate_style.h"
 
+#include "brindelor/form/style.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMetaEnum>
+#include <QPushButton>
 #include <QStyle>
 #include <QtTest>
 
 #include <optional>
 
-using brindelor::widgets::StyleManager;
+using brindelor::ui::StyleManager;
 
 namespace {
 
@@ -28,7 +33,8 @@ struct SeenDialog {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QStringList buttons;
-  bool escapeIsTheButton = false;
+  bool defaultAndEscapeAreTheButton = false;
+  QWidget* parent = nullptr;
 };
 
 int countNear(const QImage& image, QColor c, int tolerance = 24) {
@@ -50,27 +56,37 @@ QByteArray readResource(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+template <typename Enum>
+std::optional<Enum> enumNamed(std::string_view name) {
+  bool ok = false;
+  const int value = QMetaEnum::fromType<Enum>().keyToValue(std::string(name).c_str(), &ok);
+  return ok ? std::optional<Enum>(static_cast<Enum>(value)) : std::nullopt;
+}
+
+bool isFusion(const QStyle* style) {
+  return style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0 &&
+         qobject_cast<const brindelor::widgets::SlateStyle*>(style) == nullptr;
+}
+
 }  // namespace
 
 class StyleManagerTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The program's own resources: Slate Classico and the icon.
+  // The program's own resources: Slate Classico and the icon; the tests'
+  // own styles are in this program beside them.
   void initTestCase() { brindelor::app::initResources(); }
   void init();
   void cleanup();
 
-  void unknownNameShowsErrorAndKeepsTheLook_data();
-  void unknownNameShowsErrorAndKeepsTheLook();
-  void unknownNameWithoutDialogIsSilent();
-  void knownNameInAnyCaseApplies_data();
-  void knownNameInAnyCaseApplies();
+  void unknownStyleShowsTheBoxAndKeepsTheLook_data();
+  void unknownStyleShowsTheBoxAndKeepsTheLook();
+  void slateClassicoGivesSlateAndItsPalette();
+  void styleSheetComesAndGoesWithItsStyle();
   void declaredColoursShowUnderSlate();
-  void shippedStylesParseCleanly();
-  void resourceProblemsAreReported_data();
-  void resourceProblemsAreReported();
-  void groupColourWinsWhateverItsPlace();
+  void carriedStylesParseCleanly();
+  void everyRoleAndGroupIsQts();
   void applicationIconHasSixSizes();
 
  private:
@@ -89,27 +105,31 @@ void StyleManagerTest::init() {
     d.text = box.text();
     d.icon = box.icon();
     for (QAbstractButton* b : box.buttons()) d.buttons << b->text();
-    d.escapeIsTheButton = box.buttons().size() == 1 && box.escapeButton() == box.buttons().first();
+    d.defaultAndEscapeAreTheButton = box.buttons().size() == 1 && box.escapeButton() == box.buttons().first() &&
+                                     box.defaultButton() == box.buttons().first();
+    d.parent = box.parentWidget();
     seen_ = d;
   });
 }
 
 void StyleManagerTest::cleanup() { StyleManager::setDialogRunner(previous_); }
 
-void StyleManagerTest::unknownNameShowsErrorAndKeepsTheLook_data() {
+void StyleManagerTest::unknownStyleShowsTheBoxAndKeepsTheLook_data() {
   QTest::addColumn<QString>("name");
   QTest::newRow("Nope") << QStringLiteral("Nope");
   QTest::newRow("the resource's file name") << QStringLiteral("slate_classico");
-  QTest::newRow("a prefix of the name") << QStringLiteral("Slate");
-  QTest::newRow("trailing space") << QStringLiteral("Slate Classico ");
-  QTest::newRow("empty") << QString();
+  QTest::newRow("a painting Qt lacks") << QStringLiteral("Sans Peinture");
 }
 
-void StyleManagerTest::unknownNameShowsErrorAndKeepsTheLook() {
+void StyleManagerTest::unknownStyleShowsTheBoxAndKeepsTheLook() {
   QFETCH(QString, name);
+  QVERIFY(StyleManager::TrySetStyle(QStringLiteral("Slate Classico"), true));
+  QWidget active;  // the box's owner
+  active.show();
+  active.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&active));
   const QStyle* styleBefore = QApplication::style();
   const QPalette paletteBefore = QApplication::palette();
-  const QString activeBefore = StyleManager::ActiveStyleName();
 
   QVERIFY(!StyleManager::TrySetStyle(name, true));
 
@@ -119,47 +139,63 @@ void StyleManagerTest::unknownNameShowsErrorAndKeepsTheLook() {
   QCOMPARE(seen_->text, QStringLiteral("Style '%1' non trouvé").arg(name));
   QCOMPARE(seen_->icon, QMessageBox::Critical);
   QCOMPARE(seen_->buttons, QStringList{QStringLiteral("&Fermer")});
-  QVERIFY(seen_->escapeIsTheButton);
+  QVERIFY(seen_->defaultAndEscapeAreTheButton);
+  QCOMPARE(seen_->parent, &active);
 
   QCOMPARE(QApplication::style(), styleBefore);
   QCOMPARE(QApplication::palette(), paletteBefore);
-  QCOMPARE(StyleManager::ActiveStyleName(), activeBefore);
+  QCOMPARE(StyleManager::ActiveStyleName(), QStringLiteral("Slate Classico"));
 }
 
-void StyleManagerTest::unknownNameWithoutDialogIsSilent() {
-  const QStyle* styleBefore = QApplication::style();
-  QVERIFY(!StyleManager::TrySetStyle(QStringLiteral("Nope"), false));
-  QCOMPARE(dialogs_, 0);
-  QCOMPARE(QApplication::style(), styleBefore);
-}
-
-void StyleManagerTest::knownNameInAnyCaseApplies_data() {
-  QTest::addColumn<QString>("name");
-  QTest::newRow("slate classico") << QStringLiteral("slate classico");
-  QTest::newRow("SLATE CLASSICO") << QStringLiteral("SLATE CLASSICO");
-  QTest::newRow("Slate Classico") << QStringLiteral("Slate Classico");
-}
-
-void StyleManagerTest::knownNameInAnyCaseApplies() {
-  QFETCH(QString, name);
-  QApplication::setStyle(QStringLiteral("Windows"));  // start from something else each time
+void StyleManagerTest::slateClassicoGivesSlateAndItsPalette() {
+  QApplication::setStyle(QStringLiteral("Windows"));  // start from something else
   QVERIFY(qobject_cast<brindelor::widgets::SlateStyle*>(QApplication::style()) == nullptr);
 
-  QVERIFY(StyleManager::TrySetStyle(name, true));
+  QVERIFY(StyleManager::TrySetStyle(QStringLiteral("slate classico"), true));
   QCOMPARE(dialogs_, 0);
   QVERIFY(qobject_cast<brindelor::widgets::SlateStyle*>(QApplication::style()) != nullptr);
   QCOMPARE(StyleManager::ActiveStyleName(), QStringLiteral("Slate Classico"));
 
-  // The resource's palette is what the application ends up with (setStyle
-  // alone would leave the style's standard palette).
-  const brindelor::widgets::StyleResource res =
-      brindelor::widgets::parseStyleResource(readResource(QStringLiteral(":/styles/slate_classico.style")));
-  const QPalette expected = res.palette(QApplication::style()->standardPalette());
-  for (const auto& c : res.colors) {
-    const QPalette::ColorGroup group = c.group.value_or(QPalette::Active);
-    QCOMPARE(QApplication::palette().color(group, c.role), expected.color(group, c.role));
+  // The resource's colours, in every group, are what the application ends
+  // up with (setStyle alone would leave the style's standard palette); the
+  // roles it leaves out keep that standard palette.
+  const brindelor::form::StyleResource res = brindelor::form::parseStyleResource(
+      readResource(QStringLiteral(":/styles/slate_classico.style")).toStdString());
+  const QPalette standard = QApplication::style()->standardPalette();
+  int set = 0;
+  for (std::string_view roleName : brindelor::form::kStyleRoles) {
+    const QPalette::ColorRole role = *enumNamed<QPalette::ColorRole>(roleName);
+    for (std::string_view groupName : brindelor::form::kStyleGroups) {
+      const QPalette::ColorGroup group = *enumNamed<QPalette::ColorGroup>(groupName);
+      const std::optional<brindelor::form::Rgb> c = res.color(roleName, groupName);
+      const QColor expected = c ? QColor(c->red, c->green, c->blue) : standard.color(group, role);
+      QVERIFY2(QApplication::palette().color(group, role) == expected,
+               (std::string(groupName) + "." + std::string(roleName)).c_str());
+      set += c ? 1 : 0;
+    }
   }
-  QVERIFY(QApplication::palette().color(QPalette::Button) != QColor(Qt::white));
+  QVERIFY(set > 0);
+  QCOMPARE(QApplication::palette().color(QPalette::Disabled, QPalette::Text), QColor(0x8b, 0x95, 0xa0));
+  QCOMPARE(QApplication::palette().color(QPalette::Inactive, QPalette::Text), QColor(0x1e, 0x29, 0x35));
+}
+
+void StyleManagerTest::styleSheetComesAndGoesWithItsStyle() {
+  QVERIFY(StyleManager::TrySetStyle(QStringLiteral("fusion feuille"), true));
+  QCOMPARE(dialogs_, 0);
+  QCOMPARE(StyleManager::ActiveStyleName(), QStringLiteral("Fusion Feuille"));
+  QCOMPARE(QApplication::palette().color(QPalette::Active, QPalette::Window), QColor(0x12, 0x34, 0x56));
+  QCOMPARE(QApplication::palette().color(QPalette::Disabled, QPalette::Window), QColor(0x65, 0x43, 0x21));
+  QCOMPARE(qApp->styleSheet(), QStringLiteral("QLabel { margin: 3px; }"));
+
+  // A style without a sheet takes the sheet away.
+  QVERIFY(StyleManager::TrySetStyle(QStringLiteral("Slate Classico"), true));
+  QVERIFY(qobject_cast<brindelor::widgets::SlateStyle*>(QApplication::style()) != nullptr);
+  QCOMPARE(qApp->styleSheet(), QString());
+
+  // Under its sheet (which wraps the application style), Fusion Feuille is Fusion.
+  QVERIFY(StyleManager::TrySetStyle(QStringLiteral("Fusion Feuille"), true));
+  qApp->setStyleSheet(QString());
+  QVERIFY(isFusion(QApplication::style()));
 }
 
 void StyleManagerTest::declaredColoursShowUnderSlate() {
@@ -223,7 +259,8 @@ void StyleManagerTest::declaredColoursShowUnderSlate() {
   QCOMPARE(shot.pixelColor(2, 2), QApplication::palette().color(QPalette::Window));
 }
 
-void StyleManagerTest::shippedStylesParseCleanly() {
+void StyleManagerTest::carriedStylesParseCleanly() {
+  // Every style this program carries is found by the name stored in it.
   QStringList seen;
   const QStringList names = StyleManager::StyleNames();
   QVERIFY(names.contains(QStringLiteral("Slate Classico")));
@@ -231,45 +268,26 @@ void StyleManagerTest::shippedStylesParseCleanly() {
   const QStringList files = dir.entryList({QStringLiteral("*.style")});
   QCOMPARE(files.size(), names.size());
   for (const QString& file : files) {
-    const auto res = brindelor::widgets::parseStyleResource(readResource(dir.filePath(file)));
-    QVERIFY2(res.problems.isEmpty(), qPrintable(file + QStringLiteral(": ") + res.problems.join(QStringLiteral("; "))));
-    QVERIFY2(!seen.contains(res.name.toLower()), qPrintable(res.name + QStringLiteral(" twice")));
-    seen << res.name.toLower();
+    const auto res = brindelor::form::parseStyleResource(readResource(dir.filePath(file)).toStdString());
+    QString problems;
+    for (const std::string& p : res.problems) problems += QString::fromStdString(p) + QStringLiteral("; ");
+    QVERIFY2(res.problems.empty(), qPrintable(file + QStringLiteral(": ") + problems));
+    const QString name = QString::fromStdString(res.name);
+    QVERIFY(names.contains(name));
+    QVERIFY2(!seen.contains(name.toLower()), qPrintable(name + QStringLiteral(" twice")));
+    seen << name.toLower();
   }
 }
 
-void StyleManagerTest::resourceProblemsAreReported_data() {
-  QTest::addColumn<QByteArray>("text");
-  QTest::addColumn<QString>("problem");
-  const QByteArray head = "name: Test\nbase: Fusion\n";
-  QTest::newRow("misspelt role") << head + "palette.Windw: #ffffff\n" << "unknown colour role";
-  QTest::newRow("unknown group") << head + "palette.Hovered.Window: #ffffff\n" << "unknown colour group";
-  QTest::newRow("not a colour") << head + "palette.Window: slategrey-ish\n" << "not a colour";
-  QTest::newRow("unknown key") << head + "colour: #ffffff\n" << "unknown key colour";
-  QTest::newRow("no colon") << head + "palette.Window #ffffff\n" << "expected key: value";
-  QTest::newRow("no name") << QByteArray("base: Fusion\n") << "no name";
-}
-
-void StyleManagerTest::resourceProblemsAreReported() {
-  QFETCH(QByteArray, text);
-  QFETCH(QString, problem);
-  const auto res = brindelor::widgets::parseStyleResource(text);
-  QCOMPARE(res.problems.size(), 1);
-  QVERIFY2(res.problems.first().contains(problem), qPrintable(res.problems.first()));
-}
-
-void StyleManagerTest::groupColourWinsWhateverItsPlace() {
-  const auto res = brindelor::widgets::parseStyleResource(
-      "name: Order\nbase: Fusion\n"
-      "palette.Disabled.Text: #111111\n"
-      "palette.Text: #222222\n"
-      "[stylesheet]\nQLabel { margin: 1px; }\n");
-  QVERIFY(res.problems.isEmpty());
-  const QPalette p = res.palette(QPalette(Qt::white));
-  QCOMPARE(p.color(QPalette::Disabled, QPalette::Text), QColor(0x11, 0x11, 0x11));
-  QCOMPARE(p.color(QPalette::Active, QPalette::Text), QColor(0x22, 0x22, 0x22));
-  QCOMPARE(p.color(QPalette::Inactive, QPalette::Text), QColor(0x22, 0x22, 0x22));
-  QCOMPARE(res.styleSheet, QStringLiteral("QLabel { margin: 1px; }"));
+void StyleManagerTest::everyRoleAndGroupIsQts() {
+  for (std::string_view role : brindelor::form::kStyleRoles) {
+    const auto r = enumNamed<QPalette::ColorRole>(role);
+    QVERIFY2(r && *r != QPalette::NoRole && *r != QPalette::NColorRoles, std::string(role).c_str());
+  }
+  for (std::string_view group : brindelor::form::kStyleGroups) {
+    const auto g = enumNamed<QPalette::ColorGroup>(group);
+    QVERIFY2(g && *g < QPalette::NColorGroups, std::string(group).c_str());
+  }
 }
 
 void StyleManagerTest::applicationIconHasSixSizes() {

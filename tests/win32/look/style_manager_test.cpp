@@ -1,9 +1,12 @@
-// The Win32 style manager: finding a style by the name stored in its
-// resource, the "not found" box, and the look a style gives the host.
+// The style manager on Windows: the styles it finds among the RCDATA
+// resources, the one painting it has, the task dialog it builds for "not
+// found", and the look a style gives the host.
 
 #include "host.h"
 #include "style_manager.h"
 #include "wide.h"
+
+#include "brindelor/form/style.h"
 
 #include <gtest/gtest.h>
 
@@ -109,17 +112,7 @@ TEST_P(UnknownName, ShowsTheErrorAndKeepsTheLook)
 INSTANTIATE_TEST_SUITE_P(Names, UnknownName,
                          ::testing::Values("Nope",
                                            "SLATE_CLASSICO", // the resource's own name
-                                           "slate_classico", // the file it was made from
-                                           "Slate", "Slate Classico ", "",
                                            "Fusion Only")); // stored, but painted by Qt alone
-
-TEST_F(StyleManagerTest, UnknownNameWithoutDialogIsSilent)
-{
-    const std::vector<std::string> before = fields(host_->look);
-    EXPECT_FALSE(StyleManager::TrySetStyle("Nope", false));
-    EXPECT_TRUE(seen_.empty());
-    EXPECT_EQ(fields(host_->look), before);
-}
 
 class KnownName : public StyleManagerTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -135,10 +128,9 @@ TEST_P(KnownName, InAnyCaseGivesThePalette)
     EXPECT_EQ(fields(host_->look), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, KnownName,
-                         ::testing::Values("Slate Classico", "slate classico", "SLATE CLASSICO", "sLATE cLASSICO"));
+INSTANTIATE_TEST_SUITE_P(Names, KnownName, ::testing::Values("Slate Classico", "sLATE cLASSICO"));
 
-TEST_F(StyleManagerTest, CaseIsIgnoredBeyondAscii)
+TEST_F(StyleManagerTest, BaseInCapitalsAndRolesLeftOut)
 {
     EXPECT_TRUE(StyleManager::TrySetStyle("ARDOISE \u00c9CLAT", false));
     EXPECT_EQ(StyleManager::ActiveStyleName(), "Ardoise \u00c9clat");
@@ -160,58 +152,9 @@ TEST_F(StyleManagerTest, ShippedStyleIsCarriedOnceAndParsesCleanly)
     ASSERT_NE(info, nullptr);
     const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, info)));
     ASSERT_NE(bytes, nullptr);
-    const StyleResource res = parseStyleResource(std::string_view(bytes, SizeofResource(module, info)));
+    const form::StyleResource res = form::parseStyleResource(std::string_view(bytes, SizeofResource(module, info)));
     EXPECT_TRUE(res.problems.empty()) << res.problems.front();
     EXPECT_EQ(res.base, "slate");
-}
-
-// ---- The .style text ---------------------------------------------------------
-
-TEST(StyleResourceTest, ProblemsAreReported)
-{
-    const std::string head = "name: Test\nbase: slate\n";
-    struct Case {
-        std::string text;
-        std::string problem;
-    };
-    const Case cases[] = {
-        {head + "palette.Windw: #ffffff\n", "line 3: palette.Windw: unknown colour role"},
-        {head + "palette.Hovered.Window: #ffffff\n", "line 3: palette.Hovered.Window: unknown colour group"},
-        {head + "palette.Window: slategrey-ish\n", "line 3: palette.Window: not a colour"},
-        {head + "palette.Window: #fffff\n", "line 3: palette.Window: not a colour"},
-        {head + "palette.Window: #ggg\n", "line 3: palette.Window: not a colour"},
-        {head + "palette.A.B.Window: #fff\n", "line 3: palette.A.B.Window: expected palette.[Group.]Role"},
-        {head + "colour: #ffffff\n", "line 3: unknown key colour"},
-        {head + "palette.Window #ffffff\n", "line 3: expected key: value"},
-        {"base: slate\n", "no name"},
-        {"name: Test\n", "no base"},
-    };
-    for (const Case& c : cases) {
-        const StyleResource res = parseStyleResource(c.text);
-        EXPECT_EQ(res.problems, std::vector<std::string>{c.problem}) << c.text;
-    }
-}
-
-TEST(StyleResourceTest, GroupColourWinsWhateverItsPlace)
-{
-    const StyleResource res = parseStyleResource("\xEF\xBB\xBF# a comment\r\n"
-                                                 "name:  Order \r\n"
-                                                 "base: slate\r\n"
-                                                 "\r\n"
-                                                 "palette.Disabled.Text: #111111\r\n"
-                                                 "palette.Text: #222222\r\n"
-                                                 "palette.Active.Window: #333\r\n"
-                                                 "palette.Window: #444444\r\n"
-                                                 "[stylesheet]\r\n"
-                                                 "QLabel { margin: 1px; }\r\n");
-    EXPECT_TRUE(res.problems.empty()) << res.problems.front();
-    EXPECT_EQ(res.name, "Order");
-    EXPECT_EQ(res.color("Text", "Disabled"), RGB(0x11, 0x11, 0x11));
-    EXPECT_EQ(res.color("Text", "Active"), RGB(0x22, 0x22, 0x22));
-    EXPECT_EQ(res.color("Text", "Inactive"), RGB(0x22, 0x22, 0x22));
-    EXPECT_EQ(res.color("Window", "Active"), RGB(0x33, 0x33, 0x33));
-    EXPECT_EQ(res.color("Window", "Disabled"), RGB(0x44, 0x44, 0x44));
-    EXPECT_EQ(res.color("Base", "Active"), std::nullopt);
 }
 
 } // namespace

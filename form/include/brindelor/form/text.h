@@ -19,4 +19,13 @@ std::size_t utf8Offset(std::u16string_view text, std::size_t position);
 // The UTF-16 position of a byte offset into valid UTF-8 (clamped).
 std::size_t utf16Position(std::string_view utf8, std::size_t offset);
 
+// Lower case for the letters names are likely to hold: Latin (ASCII,
+// Latin-1, Latin Extended-A), Greek and Cyrillic capitals; surrogates and
+// everything else stay as they are.
+char32_t toLower(char32_t c);
+
+// Two UTF-8 texts equal letter for letter once both are in lower case
+// (toLower): "ARDOISE ÉCLAT" is "Ardoise éclat".
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 } // namespace brindelor::form
