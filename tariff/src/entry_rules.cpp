@@ -2,6 +2,8 @@
 
 #include "pow10.h"
 
+#include "brindelor/tariff/utf8.h"
+
 #include <cstdint>
 
 namespace brindelor {
@@ -12,44 +14,6 @@ using detail::kPow10;
 
 // What the entry's rules see of a text, one token at a time.
 enum class Token { Digit, Sign, Separator, Skipped, Other };
-
-// Length of the UTF-8 sequence starting at s[i] and its code point; a stray
-// or truncated byte counts as one byte of no known character.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = 1;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1Fu;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0Fu;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07u;
-    } else {
-        cp = 0xFFFD;
-        return 1;
-    }
-    if (i + len > s.size()) {
-        cp = 0xFFFD;
-        return 1;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            cp = 0xFFFD;
-            return 1;
-        }
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    return len;
-}
 
 bool isUnicodeSpace(char32_t cp)
 {
@@ -98,10 +62,9 @@ std::size_t nextToken(std::string_view s, std::size_t i, const Separators& seps,
         token = (c == ' ' || c == '\t') ? Token::Skipped : Token::Other;
         return 1;
     }
-    char32_t cp = 0;
-    const std::size_t len = decodeUtf8(s, i, cp);
-    token = isUnicodeSpace(cp) ? Token::Skipped : Token::Other;
-    return len;
+    const Utf8Char u = decodeUtf8(s, i);
+    token = isUnicodeSpace(u.codePoint) ? Token::Skipped : Token::Other;
+    return u.length;
 }
 
 // What the read rule keeps of a text: sign, digits and separators, in order.
