@@ -140,11 +140,12 @@ std::string entryFormat(Extended value, const Separators& seps)
         return {};
     const Extended::Decimal18 d = value.toDecimal18();
 
-    // Two decimals at most, halves away from zero: value = q * 10^e, e >= -2.
+    // kEntryDecimals at most, halves away from zero: value = q * 10^e with
+    // e >= -kEntryDecimals.
     std::uint64_t q = d.digits;
     int e = d.exp10;
-    if (e < -2) {
-        const int drop = -2 - e;
+    if (e < -kEntryDecimals) {
+        const int drop = -kEntryDecimals - e;
         if (drop > 18) {
             q = 0;
         } else {
@@ -153,9 +154,9 @@ std::string entryFormat(Extended value, const Separators& seps)
             if (rest >= kPow10[drop] / 2)
                 ++q;
         }
-        e = -2;
+        e = -kEntryDecimals;
     }
-    // Nothing left at two decimals: shown like a zero, so that formatting
+    // Nothing left at those decimals: shown like a zero, so that formatting
     // the text read back gives the same text.
     if (q == 0)
         return {};
@@ -216,8 +217,9 @@ TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t 
     result.append(inserted);
     result.append(text.substr(selStart + selLength));
 
-    // [sign] digits [separator, at most two digits]. Groups are ignored, and
-    // so are spaces already there (a pasted "1 000"); a typed space is not.
+    // [sign] digits [separator, at most kEntryDecimals digits]. The group
+    // separators and spaces already there are ignored (the formatted
+    // "1 234,5", a pasted "1 000"); a typed one is refused.
     const std::size_t insertedEnd = selStart + inserted.size();
     bool seenSep = false, seenAny = false;
     int fracDigits = 0;
@@ -225,12 +227,11 @@ TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t 
         Token token;
         char ch = 0;
         const std::size_t len = nextToken(result, i, seps, token, ch);
-        const bool isGroup = startsWith(result, i, seps.group);
         const bool typedHere = i < insertedEnd && i + len > selStart;
         i += len;
         switch (token) {
         case Token::Digit:
-            if (seenSep && ++fracDigits > 2)
+            if (seenSep && ++fracDigits > kEntryDecimals)
                 return r;
             break;
         case Token::Sign:
@@ -243,7 +244,7 @@ TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t 
             seenSep = true;
             break;
         case Token::Skipped:
-            if (!isGroup && typedHere)
+            if (typedHere)
                 return r;
             continue;
         case Token::Other:
