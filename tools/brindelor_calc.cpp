@@ -6,36 +6,84 @@
 
 #include "brindelor/version.h"
 
+#include "brindelor/tariff/utf8.h"
+
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-const char kUsage[] =
-    "Usage : brindelor-calc [OPTION]...\n"
-    "Lit des lignes BASE;MOD1;MOD2 sur l'entrée standard et écrit pour chacune\n"
-    "TAUX;VALEUR_13;VALEUR_14;VALEUR_14_JO;DELTA;MESSAGE, les textes qu'afficherait\n"
-    "la fenêtre de Brindelor.\n"
-    "\n"
-    "  BASE      le tarif de base, tel qu'on le taperait ou le collerait\n"
-    "  MOD1/MOD2 O, 9, I, X, K, effacer, ou vide pour effacer\n"
-    "\n"
-    "Options :\n"
-    "  --decimal-separator=S  séparateur décimal (par défaut celui de la locale)\n"
-    "  --group-separator=S    séparateur des milliers (par défaut celui de la locale)\n"
-    "                         l'un donné, l'autre pris à la locale cède s'ils sont\n"
-    "                         égaux : une espace insécable le remplace\n"
-    "  --help                 affiche cette aide\n"
-    "  --version              affiche la version\n"
-    "\n"
-    "Reads rows BASE;MOD1;MOD2 from standard input and prints the window's five\n"
-    "result texts and the error message for each. Exit status: 0, or 1 when a\n"
-    "row was refused (reported on standard error), 2 on a bad option.\n";
+constexpr std::string_view kDecimalOption = "--decimal-separator";
+constexpr std::string_view kGroupOption = "--group-separator";
 
-// A separator must not be mistaken for a field, a line, a digit or a sign.
+std::string usage()
+{
+    std::string text =
+        "Usage : brindelor-calc [OPTION]...\n"
+        "Lit des lignes BASE;MOD1;MOD2 sur l'entr\u00e9e standard et \u00e9crit pour chacune\n"
+        "une ligne TAUX;VALEUR_13;VALEUR_14;VALEUR_14_JO;DELTA;MESSAGE sur la sortie\n"
+        "standard : les textes qu'afficherait la fen\u00eatre de Brindelor.\n"
+        "\n"
+        "Une ligne lue (UTF-8, fin de ligne LF ou CR LF) :\n"
+        "  BASE          le tarif de base, tel qu'on le taperait ou le collerait dans\n"
+        "                la fen\u00eatre : \u00ab 1 234,5 \u00bb, \u00ab 15,50 \u20ac \u00bb ; un texte sans chiffre\n"
+        "                vaut 0\n"
+        "  MOD1, MOD2    le 1er et le 2\u00e8me modificateur : ";
+    text += brindelor::tools::modifierCaptions();
+    text +=
+        ",\n"
+        "                ou vide pour effacer ; absents en fin de ligne, ils valent\n"
+        "                effacer\n"
+        "\n"
+        "Une ligne est refus\u00e9e si elle a plus de trois champs, un modificateur inconnu,\n"
+        "un octet nul, des octets qui ne sont pas de l'UTF-8, ou une BASE que la\n"
+        "fen\u00eatre refuserait au collage (deux s\u00e9parateurs d\u00e9cimaux, un signe parmi\n"
+        "les chiffres) : elle n'a pas de ligne \u00e9crite, son num\u00e9ro et la raison vont\n"
+        "sur la sortie d'erreur, et les lignes suivantes sont trait\u00e9es.\n"
+        "\n"
+        "Une ligne \u00e9crite :\n"
+        "  TAUX          l'augmentation totale, suivie de \u00ab % \u00bb\n"
+        "  VALEUR_13     le tarif au 01/07/2013\n"
+        "  VALEUR_14     le tarif au 01/03/2014, l'augmentation compos\u00e9e\n"
+        "  VALEUR_14_JO  le tarif au 01/03/2014, l'augmentation lin\u00e9aire (JO 2012)\n"
+        "  DELTA         VALEUR_14 moins VALEUR_14_JO\n"
+        "  MESSAGE       vide quand le calcul aboutit ; sinon le message d'erreur\n"
+        "                qu'afficherait la fen\u00eatre (sans le point final de sa bo\u00eete),\n"
+        "                et les champs que le calcul n'a pas atteints restent vides\n"
+        "\n"
+        "Options :\n"
+        "      --decimal-separator=S  le s\u00e9parateur d\u00e9cimal, un caract\u00e8re (par d\u00e9faut\n"
+        "                             celui de la locale)\n"
+        "      --group-separator=S    le s\u00e9parateur des milliers, un caract\u00e8re (par\n"
+        "                             d\u00e9faut celui de la locale)\n"
+        "  -h, --help                 affiche cette aide et s'arr\u00eate\n"
+        "      --version              affiche la version et s'arr\u00eate\n"
+        "S peut aussi suivre l'option s\u00e9par\u00e9ment : --decimal-separator ,\n"
+        "Un s\u00e9parateur n'est ni vide, ni un chiffre, ni un signe, ni \u00ab ; \u00bb, et les\n"
+        "deux diff\u00e8rent. Quand un seul est donn\u00e9 et que l'autre, pris \u00e0 la locale,\n"
+        "lui est \u00e9gal, une espace ins\u00e9cable remplace ce dernier.\n"
+        "\n"
+        "Code de sortie :\n"
+        "  0  toutes les lignes ont re\u00e7u leur r\u00e9ponse\n"
+        "  1  au moins une ligne a \u00e9t\u00e9 refus\u00e9e\n"
+        "  2  option mal employ\u00e9e, ou erreur de lecture ou d'\u00e9criture\n";
+    return text;
+}
+
+// Misuse of the command line: a message naming what is wrong, status 2.
+int misuse(const std::string& what)
+{
+    std::fprintf(stderr, "brindelor-calc : %s (voir --help)\n", what.c_str());
+    return 2;
+}
+
+std::string option(std::string_view name) { return "l'option \u00ab " + std::string(name) + " \u00bb"; }
+
+// A separator is one character that cannot be mistaken for a field, a line
+// end, a digit or a sign.
 bool usableSeparator(std::string_view s)
 {
     for (const char c : s) {
@@ -43,6 +91,11 @@ bool usableSeparator(std::string_view s)
             return false;
     }
     return true;
+}
+
+bool oneCharacter(std::string_view s)
+{
+    return !s.empty() && brindelor::isValidUtf8(s) && brindelor::decodeUtf8(s, 0).length == s.size();
 }
 
 class Output {
@@ -73,29 +126,62 @@ int main(int argc, char** argv)
     const std::vector<std::string> args = brindelor::tools::arguments(argc, argv);
     brindelor::Separators seps;
     bool haveDecimal = false, haveGroup = false;
+    std::vector<std::string_view> operands;
+    // As GNU getopt_long reads them: "--name=value" or "--name value", the
+    // options in order, the other arguments kept aside, "--" ends options.
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--help") {
-            std::fputs(kUsage, stdout);
+        if (arg == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(arg);
+            continue;
+        }
+        if (arg == "-h") {
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
-        if (arg == "--version") {
-            std::puts("brindelor-calc " BRINDELOR_VERSION);
+        const std::size_t eq = arg[1] == '-' ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        const bool attached = eq != std::string_view::npos;
+        if (name == "--help" || name == "--version") {
+            if (attached)
+                return misuse(option(name) + " ne prend pas d'argument");
+            if (name == "--help")
+                std::fputs(usage().c_str(), stdout);
+            else
+                std::puts("brindelor-calc " BRINDELOR_VERSION);
             return 0;
         }
-        constexpr std::string_view kDec = "--decimal-separator=";
-        constexpr std::string_view kGroup = "--group-separator=";
-        if (arg.substr(0, kDec.size()) == kDec) {
-            seps.decimal = arg.substr(kDec.size());
-            haveDecimal = true;
-        } else if (arg.substr(0, kGroup.size()) == kGroup) {
-            seps.group = arg.substr(kGroup.size());
-            haveGroup = true;
-        } else {
-            std::fprintf(stderr, "brindelor-calc : option inconnue « %s » (voir --help)\n", args[i].c_str());
-            return 2;
-        }
+        if (name != kDecimalOption && name != kGroupOption)
+            return misuse("option inconnue " + brindelor::tools::quoted(arg));
+        std::string_view value;
+        if (attached)
+            value = arg.substr(eq + 1);
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            return misuse(option(name) + " demande un s\u00e9parateur");
+        if (value.empty())
+            return misuse(option(name) + " demande un s\u00e9parateur, pas un texte vide");
+        if (!oneCharacter(value))
+            return misuse(option(name) + " demande un seul caract\u00e8re, pas "
+                          + brindelor::tools::quoted(value));
+        if (!usableSeparator(value))
+            return misuse(option(name) + " : " + brindelor::tools::quoted(value)
+                          + " ne peut pas servir de s\u00e9parateur (ni chiffre, ni signe, ni \u00ab ; \u00bb)");
+        (name == kDecimalOption ? seps.decimal : seps.group) = value;
+        (name == kDecimalOption ? haveDecimal : haveGroup) = true;
     }
+    if (!operands.empty())
+        return misuse("argument inattendu " + brindelor::tools::quoted(operands.front())
+                      + " : les lignes se lisent sur l'entr\u00e9e standard");
+    if (haveDecimal && haveGroup && seps.decimal == seps.group)
+        return misuse("les options \u00ab " + std::string(kDecimalOption) + " \u00bb et \u00ab "
+                      + std::string(kGroupOption) + " \u00bb donnent le m\u00eame s\u00e9parateur "
+                      + brindelor::tools::quoted(seps.decimal));
     if (!haveDecimal || !haveGroup) {
         const brindelor::Separators locale = brindelor::tools::localeSeparators();
         if (!haveDecimal)
@@ -107,13 +193,11 @@ int main(int argc, char** argv)
         // locale, whose groups are ",").
         if (haveDecimal != haveGroup && seps.decimal == seps.group)
             (haveDecimal ? seps.group : seps.decimal) = "\u00A0";
-    }
-    if (seps.decimal.empty() || !usableSeparator(seps.decimal) || !usableSeparator(seps.group)
-        || seps.decimal == seps.group) {
-        std::fputs("brindelor-calc : séparateurs inutilisables (ni vides, ni égaux, ni chiffre,"
-                   " signe, « ; » ou fin de ligne)\n",
-                   stderr);
-        return 2;
+        if (seps.decimal.empty() || !usableSeparator(seps.decimal) || !usableSeparator(seps.group)
+            || seps.decimal == seps.group)
+            return misuse("les s\u00e9parateurs de la locale, " + brindelor::tools::quoted(seps.decimal) + " et "
+                          + brindelor::tools::quoted(seps.group) + ", sont inutilisables : donnez-les avec "
+                          + std::string(kDecimalOption) + " et " + std::string(kGroupOption));
     }
 
     Output out;
