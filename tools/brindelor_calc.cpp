@@ -23,53 +23,53 @@ std::string usage()
 {
     std::string text =
         "Usage : brindelor-calc [OPTION]...\n"
-        "Lit des lignes BASE;MOD1;MOD2 sur l'entr\u00e9e standard et \u00e9crit pour chacune\n"
+        "Lit des lignes BASE;MOD1;MOD2 sur l'entrée standard et écrit pour chacune\n"
         "une ligne TAUX;VALEUR_13;VALEUR_14;VALEUR_14_JO;DELTA;MESSAGE sur la sortie\n"
-        "standard : les textes qu'afficherait la fen\u00eatre de Brindelor.\n"
+        "standard : les textes qu'afficherait la fenêtre de Brindelor.\n"
         "\n"
         "Une ligne lue (UTF-8, fin de ligne LF ou CR LF) :\n"
         "  BASE          le tarif de base, tel qu'on le taperait ou le collerait dans\n"
-        "                la fen\u00eatre : \u00ab 1 234,5 \u00bb, \u00ab 15,50 \u20ac \u00bb ; un texte sans chiffre\n"
+        "                la fenêtre : « 1 234,5 », « 15,50 € » ; un texte sans chiffre\n"
         "                vaut 0\n"
-        "  MOD1, MOD2    le 1er et le 2\u00e8me modificateur : ";
+        "  MOD1, MOD2    le 1er et le 2ème modificateur : ";
     text += brindelor::tools::modifierCaptions();
     text +=
         ",\n"
         "                ou vide pour effacer ; absents en fin de ligne, ils valent\n"
         "                effacer\n"
         "\n"
-        "Une ligne est refus\u00e9e si elle a plus de trois champs, un modificateur inconnu,\n"
+        "Une ligne est refusée si elle a plus de trois champs, un modificateur inconnu,\n"
         "un octet nul, des octets qui ne sont pas de l'UTF-8, ou une BASE que la\n"
-        "fen\u00eatre refuserait au collage (deux s\u00e9parateurs d\u00e9cimaux, un signe parmi\n"
-        "les chiffres) : elle n'a pas de ligne \u00e9crite, son num\u00e9ro et la raison vont\n"
-        "sur la sortie d'erreur, et les lignes suivantes sont trait\u00e9es.\n"
+        "fenêtre refuserait au collage (deux séparateurs décimaux, un signe parmi\n"
+        "les chiffres) : elle n'a pas de ligne écrite, son numéro et la raison vont\n"
+        "sur la sortie d'erreur, et les lignes suivantes sont traitées.\n"
         "\n"
-        "Une ligne \u00e9crite :\n"
-        "  TAUX          l'augmentation totale, suivie de \u00ab % \u00bb\n"
+        "Une ligne écrite :\n"
+        "  TAUX          l'augmentation totale, suivie de « % »\n"
         "  VALEUR_13     le tarif au 01/07/2013\n"
-        "  VALEUR_14     le tarif au 01/03/2014, l'augmentation compos\u00e9e\n"
-        "  VALEUR_14_JO  le tarif au 01/03/2014, l'augmentation lin\u00e9aire (JO 2012)\n"
+        "  VALEUR_14     le tarif au 01/03/2014, l'augmentation composée\n"
+        "  VALEUR_14_JO  le tarif au 01/03/2014, l'augmentation linéaire (JO 2012)\n"
         "  DELTA         VALEUR_14 moins VALEUR_14_JO\n"
         "  MESSAGE       vide quand le calcul aboutit ; sinon le message d'erreur\n"
-        "                qu'afficherait la fen\u00eatre (sans le point final de sa bo\u00eete),\n"
+        "                qu'afficherait la fenêtre (sans le point final de sa boîte),\n"
         "                et les champs que le calcul n'a pas atteints restent vides\n"
         "\n"
         "Options :\n"
-        "      --decimal-separator=S  le s\u00e9parateur d\u00e9cimal, un caract\u00e8re (par d\u00e9faut\n"
+        "      --decimal-separator=S  le séparateur décimal, un caractère (par défaut\n"
         "                             celui de la locale)\n"
-        "      --group-separator=S    le s\u00e9parateur des milliers, un caract\u00e8re (par\n"
-        "                             d\u00e9faut celui de la locale)\n"
-        "  -h, --help                 affiche cette aide et s'arr\u00eate\n"
-        "      --version              affiche la version et s'arr\u00eate\n"
-        "S peut aussi suivre l'option s\u00e9par\u00e9ment : --decimal-separator ,\n"
-        "Un s\u00e9parateur n'est ni vide, ni un chiffre, ni un signe, ni \u00ab ; \u00bb, et les\n"
-        "deux diff\u00e8rent. Quand un seul est donn\u00e9 et que l'autre, pris \u00e0 la locale,\n"
-        "lui est \u00e9gal, une espace ins\u00e9cable remplace ce dernier.\n"
+        "      --group-separator=S    le séparateur des milliers, un caractère (par\n"
+        "                             défaut celui de la locale)\n"
+        "  -h, --help                 affiche cette aide et s'arrête\n"
+        "      --version              affiche la version et s'arrête\n"
+        "S peut aussi suivre l'option séparément : --decimal-separator ,\n"
+        "Un séparateur n'est ni vide, ni un chiffre, ni un signe, ni « ; », et les\n"
+        "deux diffèrent. Quand un seul est donné et que l'autre, pris à la locale,\n"
+        "lui est égal, une espace insécable remplace ce dernier.\n"
         "\n"
         "Code de sortie :\n"
-        "  0  toutes les lignes ont re\u00e7u leur r\u00e9ponse\n"
-        "  1  au moins une ligne a \u00e9t\u00e9 refus\u00e9e\n"
-        "  2  option mal employ\u00e9e, ou erreur de lecture ou d'\u00e9criture\n";
+        "  0  toutes les lignes ont reçu leur réponse\n"
+        "  1  au moins une ligne a été refusée\n"
+        "  2  option mal employée, ou erreur de lecture ou d'écriture\n";
     return text;
 }
 
@@ -80,7 +80,7 @@ int misuse(const std::string& what)
     return 2;
 }
 
-std::string option(std::string_view name) { return "l'option \u00ab " + std::string(name) + " \u00bb"; }
+std::string option(std::string_view name) { return "l'option « " + std::string(name) + " »"; }
 
 // A separator is one character that cannot be mistaken for a field, a line
 // end, a digit or a sign.
@@ -163,24 +163,24 @@ int main(int argc, char** argv)
         else if (i + 1 < args.size())
             value = args[++i];
         else
-            return misuse(option(name) + " demande un s\u00e9parateur");
+            return misuse(option(name) + " demande un séparateur");
         if (value.empty())
-            return misuse(option(name) + " demande un s\u00e9parateur, pas un texte vide");
+            return misuse(option(name) + " demande un séparateur, pas un texte vide");
         if (!oneCharacter(value))
-            return misuse(option(name) + " demande un seul caract\u00e8re, pas "
+            return misuse(option(name) + " demande un seul caractère, pas "
                           + brindelor::tools::quoted(value));
         if (!usableSeparator(value))
             return misuse(option(name) + " : " + brindelor::tools::quoted(value)
-                          + " ne peut pas servir de s\u00e9parateur (ni chiffre, ni signe, ni \u00ab ; \u00bb)");
+                          + " ne peut pas servir de séparateur (ni chiffre, ni signe, ni « ; »)");
         (name == kDecimalOption ? seps.decimal : seps.group) = value;
         (name == kDecimalOption ? haveDecimal : haveGroup) = true;
     }
     if (!operands.empty())
         return misuse("argument inattendu " + brindelor::tools::quoted(operands.front())
-                      + " : les lignes se lisent sur l'entr\u00e9e standard");
+                      + " : les lignes se lisent sur l'entrée standard");
     if (haveDecimal && haveGroup && seps.decimal == seps.group)
-        return misuse("les options \u00ab " + std::string(kDecimalOption) + " \u00bb et \u00ab "
-                      + std::string(kGroupOption) + " \u00bb donnent le m\u00eame s\u00e9parateur "
+        return misuse("les options « " + std::string(kDecimalOption) + " » et « "
+                      + std::string(kGroupOption) + " » donnent le même séparateur "
                       + brindelor::tools::quoted(seps.decimal));
     if (!haveDecimal || !haveGroup) {
         const brindelor::Separators locale = brindelor::tools::localeSeparators();
@@ -195,7 +195,7 @@ int main(int argc, char** argv)
             (haveDecimal ? seps.group : seps.decimal) = "\u00A0";
         if (seps.decimal.empty() || !usableSeparator(seps.decimal) || !usableSeparator(seps.group)
             || seps.decimal == seps.group)
-            return misuse("les s\u00e9parateurs de la locale, " + brindelor::tools::quoted(seps.decimal) + " et "
+            return misuse("les séparateurs de la locale, " + brindelor::tools::quoted(seps.decimal) + " et "
                           + brindelor::tools::quoted(seps.group) + ", sont inutilisables : donnez-les avec "
                           + std::string(kDecimalOption) + " et " + std::string(kGroupOption));
     }

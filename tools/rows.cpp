@@ -62,12 +62,10 @@ std::size_t firstUnholdableByte(std::string_view s)
     return std::string_view::npos;
 }
 
-void appendHexByte(std::string& out, unsigned char c)
+std::string hexByte(unsigned char c)
 {
     static const char hex[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += hex[c >> 4];
-    out += hex[c & 15];
+    return {'\\', 'x', hex[c >> 4], hex[c & 15]};
 }
 
 } // namespace
@@ -93,12 +91,12 @@ std::string modifierCaptions()
 std::string quoted(std::string_view s)
 {
     constexpr std::size_t kMax = 40;
-    std::string out = "\u00AB";
+    std::string out = "«";
     std::size_t i = 0;
     while (i < s.size() && i < kMax) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x20 || c == 0x7F) {
-            appendHexByte(out, c);
+            out += hexByte(c);
             ++i;
         } else if (c < 0x80) {
             out += static_cast<char>(c);
@@ -107,13 +105,13 @@ std::string quoted(std::string_view s)
             out.append(s.substr(i, u.length));
             i += u.length;
         } else {
-            appendHexByte(out, c);
+            out += hexByte(c);
             ++i;
         }
     }
     if (i < s.size())
-        out += "\u2026";
-    out += "\u00BB";
+        out += "…";
+    out += "»";
     return out;
 }
 
@@ -121,12 +119,8 @@ bool runRow(std::string_view row, const Separators& seps, RowResult& result, Row
 {
     if (const std::size_t bad = firstUnholdableByte(row); bad != std::string_view::npos) {
         const auto b = static_cast<unsigned char>(row[bad]);
-        error.reason = b == 0 ? "octet nul" : "UTF-8 invalide (octet ";
-        if (b != 0) {
-            appendHexByte(error.reason, b);
-            error.reason += ')';
-        }
-        error.reason += " \u00E0 la position " + std::to_string(bad + 1);
+        error.reason = b == 0 ? std::string("octet nul") : "UTF-8 invalide (octet " + hexByte(b) + ")";
+        error.reason += " à la position " + std::to_string(bad + 1);
         return false;
     }
     std::string_view fields[3];
@@ -154,8 +148,8 @@ bool runRow(std::string_view row, const Separators& seps, RowResult& result, Row
     }
     // What the entry would undo as a paste, the window could never hold.
     if (!entryPasteKept(fields[0], seps)) {
-        error.reason = "tarif de base refus\u00E9 " + quoted(fields[0])
-            + " : pas un nombre (deux s\u00E9parateurs d\u00E9cimaux, ou un signe parmi les chiffres)";
+        error.reason = "tarif de base refusé " + quoted(fields[0])
+            + " : pas un nombre (deux séparateurs décimaux, ou un signe parmi les chiffres)";
         return false;
     }
 
