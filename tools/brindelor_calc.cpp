@@ -6,36 +6,84 @@
 
 #include "brindelor/version.h"
 
+#include "brindelor/tariff/utf8.h"
+
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-const char kUsage[] =
-    "Usage : brindelor-calc [OPTION]...\n"
-    "Lit des lignes BASE;MOD1;MOD2 sur l'entrée standard et écrit pour chacune\n"
-    "TAUX;VALEUR_13;VALEUR_14;VALEUR_14_JO;DELTA;MESSAGE, les textes qu'afficherait\n"
-    "la fenêtre de Brindelor.\n"
-    "\n"
-    "  BASE      le tarif de base, tel qu'on le taperait ou le collerait\n"
-    "  MOD1/MOD2 O, 9, I, X, K, effacer, ou vide pour effacer\n"
-    "\n"
-    "Options :\n"
-    "  --decimal-separator=S  séparateur décimal (par défaut celui de la locale)\n"
-    "  --group-separator=S    séparateur des milliers (par défaut celui de la locale)\n"
-    "                         l'un donné, l'autre pris à la locale cède s'ils sont\n"
-    "                         égaux : une espace insécable le remplace\n"
-    "  --help                 affiche cette aide\n"
-    "  --version              affiche la version\n"
-    "\n"
-    "Reads rows BASE;MOD1;MOD2 from standard input and prints the window's five\n"
-    "result texts and the error message for each. Exit status: 0, or 1 when a\n"
-    "row was refused (reported on standard error), 2 on a bad option.\n";
+constexpr std::string_view kDecimalOption = "--decimal-separator";
+constexpr std::string_view kGroupOption = "--group-separator";
 
-// A separator must not be mistaken for a field, a line, a digit or a sign.
+std::string usage()
+{
+    std::string text =
+        "Usage : brindelor-calc [OPTION]...\n"
+        "Lit des lignes BASE;MOD1;MOD2 sur l'entrée standard et écrit pour chacune\n"
+        "une ligne TAUX;VALEUR_13;VALEUR_14;VALEUR_14_JO;DELTA;MESSAGE sur la sortie\n"
+        "standard : les textes qu'afficherait la fenêtre de Brindelor.\n"
+        "\n"
+        "Une ligne lue (UTF-8, fin de ligne LF ou CR LF) :\n"
+        "  BASE          le tarif de base, tel qu'on le taperait ou le collerait dans\n"
+        "                la fenêtre : « 1 234,5 », « 15,50 € » ; un texte sans chiffre\n"
+        "                vaut 0\n"
+        "  MOD1, MOD2    le 1er et le 2ème modificateur : ";
+    text += brindelor::tools::modifierCaptions();
+    text +=
+        ",\n"
+        "                ou vide pour effacer ; absents en fin de ligne, ils valent\n"
+        "                effacer\n"
+        "\n"
+        "Une ligne est refusée si elle a plus de trois champs, un modificateur inconnu,\n"
+        "un octet nul, des octets qui ne sont pas de l'UTF-8, ou une BASE que la\n"
+        "fenêtre refuserait au collage (deux séparateurs décimaux, un signe parmi\n"
+        "les chiffres) : elle n'a pas de ligne écrite, son numéro et la raison vont\n"
+        "sur la sortie d'erreur, et les lignes suivantes sont traitées.\n"
+        "\n"
+        "Une ligne écrite :\n"
+        "  TAUX          l'augmentation totale, suivie de « % »\n"
+        "  VALEUR_13     le tarif au 01/07/2013\n"
+        "  VALEUR_14     le tarif au 01/03/2014, l'augmentation composée\n"
+        "  VALEUR_14_JO  le tarif au 01/03/2014, l'augmentation linéaire (JO 2012)\n"
+        "  DELTA         VALEUR_14 moins VALEUR_14_JO\n"
+        "  MESSAGE       vide quand le calcul aboutit ; sinon le message d'erreur\n"
+        "                qu'afficherait la fenêtre (sans le point final de sa boîte),\n"
+        "                et les champs que le calcul n'a pas atteints restent vides\n"
+        "\n"
+        "Options :\n"
+        "      --decimal-separator=S  le séparateur décimal, un caractère (par défaut\n"
+        "                             celui de la locale)\n"
+        "      --group-separator=S    le séparateur des milliers, un caractère (par\n"
+        "                             défaut celui de la locale)\n"
+        "  -h, --help                 affiche cette aide et s'arrête\n"
+        "      --version              affiche la version et s'arrête\n"
+        "S peut aussi suivre l'option séparément : --decimal-separator ,\n"
+        "Un séparateur n'est ni vide, ni un chiffre, ni un signe, ni « ; », et les\n"
+        "deux diffèrent. Quand un seul est donné et que l'autre, pris à la locale,\n"
+        "lui est égal, une espace insécable remplace ce dernier.\n"
+        "\n"
+        "Code de sortie :\n"
+        "  0  toutes les lignes ont reçu leur réponse\n"
+        "  1  au moins une ligne a été refusée\n"
+        "  2  option mal employée, ou erreur de lecture ou d'écriture\n";
+    return text;
+}
+
+// Misuse of the command line: a message naming what is wrong, status 2.
+int misuse(const std::string& what)
+{
+    std::fprintf(stderr, "brindelor-calc : %s (voir --help)\n", what.c_str());
+    return 2;
+}
+
+std::string option(std::string_view name) { return "l'option « " + std::string(name) + " »"; }
+
+// A separator is one character that cannot be mistaken for a field, a line
+// end, a digit or a sign.
 bool usableSeparator(std::string_view s)
 {
     for (const char c : s) {
@@ -43,6 +91,11 @@ bool usableSeparator(std::string_view s)
             return false;
     }
     return true;
+}
+
+bool oneCharacter(std::string_view s)
+{
+    return !s.empty() && brindelor::isValidUtf8(s) && brindelor::decodeUtf8(s, 0).length == s.size();
 }
 
 class Output {
@@ -73,29 +126,62 @@ int main(int argc, char** argv)
     const std::vector<std::string> args = brindelor::tools::arguments(argc, argv);
     brindelor::Separators seps;
     bool haveDecimal = false, haveGroup = false;
+    std::vector<std::string_view> operands;
+    // As GNU getopt_long reads them: "--name=value" or "--name value", the
+    // options in order, the other arguments kept aside, "--" ends options.
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--help") {
-            std::fputs(kUsage, stdout);
+        if (arg == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(arg);
+            continue;
+        }
+        if (arg == "-h") {
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
-        if (arg == "--version") {
-            std::puts("brindelor-calc " BRINDELOR_VERSION);
+        const std::size_t eq = arg[1] == '-' ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        const bool attached = eq != std::string_view::npos;
+        if (name == "--help" || name == "--version") {
+            if (attached)
+                return misuse(option(name) + " ne prend pas d'argument");
+            if (name == "--help")
+                std::fputs(usage().c_str(), stdout);
+            else
+                std::puts("brindelor-calc " BRINDELOR_VERSION);
             return 0;
         }
-        constexpr std::string_view kDec = "--decimal-separator=";
-        constexpr std::string_view kGroup = "--group-separator=";
-        if (arg.substr(0, kDec.size()) == kDec) {
-            seps.decimal = arg.substr(kDec.size());
-            haveDecimal = true;
-        } else if (arg.substr(0, kGroup.size()) == kGroup) {
-            seps.group = arg.substr(kGroup.size());
-            haveGroup = true;
-        } else {
-            std::fprintf(stderr, "brindelor-calc : option inconnue « %s » (voir --help)\n", args[i].c_str());
-            return 2;
-        }
+        if (name != kDecimalOption && name != kGroupOption)
+            return misuse("option inconnue " + brindelor::tools::quoted(arg));
+        std::string_view value;
+        if (attached)
+            value = arg.substr(eq + 1);
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            return misuse(option(name) + " demande un séparateur");
+        if (value.empty())
+            return misuse(option(name) + " demande un séparateur, pas un texte vide");
+        if (!oneCharacter(value))
+            return misuse(option(name) + " demande un seul caractère, pas "
+                          + brindelor::tools::quoted(value));
+        if (!usableSeparator(value))
+            return misuse(option(name) + " : " + brindelor::tools::quoted(value)
+                          + " ne peut pas servir de séparateur (ni chiffre, ni signe, ni « ; »)");
+        (name == kDecimalOption ? seps.decimal : seps.group) = value;
+        (name == kDecimalOption ? haveDecimal : haveGroup) = true;
     }
+    if (!operands.empty())
+        return misuse("argument inattendu " + brindelor::tools::quoted(operands.front())
+                      + " : les lignes se lisent sur l'entrée standard");
+    if (haveDecimal && haveGroup && seps.decimal == seps.group)
+        return misuse("les options « " + std::string(kDecimalOption) + " » et « "
+                      + std::string(kGroupOption) + " » donnent le même séparateur "
+                      + brindelor::tools::quoted(seps.decimal));
     if (!haveDecimal || !haveGroup) {
         const brindelor::Separators locale = brindelor::tools::localeSeparators();
         if (!haveDecimal)
@@ -107,13 +193,11 @@ int main(int argc, char** argv)
         // locale, whose groups are ",").
         if (haveDecimal != haveGroup && seps.decimal == seps.group)
             (haveDecimal ? seps.group : seps.decimal) = "\u00A0";
-    }
-    if (seps.decimal.empty() || !usableSeparator(seps.decimal) || !usableSeparator(seps.group)
-        || seps.decimal == seps.group) {
-        std::fputs("brindelor-calc : séparateurs inutilisables (ni vides, ni égaux, ni chiffre,"
-                   " signe, « ; » ou fin de ligne)\n",
-                   stderr);
-        return 2;
+        if (seps.decimal.empty() || !usableSeparator(seps.decimal) || !usableSeparator(seps.group)
+            || seps.decimal == seps.group)
+            return misuse("les séparateurs de la locale, " + brindelor::tools::quoted(seps.decimal) + " et "
+                          + brindelor::tools::quoted(seps.group) + ", sont inutilisables : donnez-les avec "
+                          + std::string(kDecimalOption) + " et " + std::string(kGroupOption));
     }
 
     Output out;

@@ -5,6 +5,7 @@
 
 #include "brindelor/tariff/compute.h"
 #include "brindelor/tariff/entry_rules.h"
+#include "brindelor/tariff/utf8.h"
 
 #include <exception>
 
@@ -41,26 +42,30 @@ private:
     RowResult& result_;
 };
 
-// A short, printable rendering of a faulty field for the error message.
-std::string quoted(std::string_view s)
+// Where the first byte that the window's text could not hold is: a NUL, or
+// one that is no part of a well-formed UTF-8 character; npos if none.
+std::size_t firstUnholdableByte(std::string_view s)
 {
-    constexpr std::size_t kMax = 40;
-    std::string out = "\xC2\xAB";
-    for (std::size_t i = 0; i < s.size() && i < kMax; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7F) {
-            static const char hex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b == 0)
+            return i;
+        if (b < 0x80) {
+            ++i;
+            continue;
         }
+        const Utf8Char c = decodeUtf8(s, i);
+        if (!c.valid)
+            return i;
+        i += c.length;
     }
-    if (s.size() > kMax)
-        out += "\xE2\x80\xA6";
-    out += "\xC2\xBB";
-    return out;
+    return std::string_view::npos;
+}
+
+std::string hexByte(unsigned char c)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    return {'\\', 'x', hex[c >> 4], hex[c & 15]};
 }
 
 } // namespace
@@ -72,8 +77,52 @@ std::optional<float> modifierRate(std::string_view caption)
     return form::modifierRate(caption);
 }
 
+std::string modifierCaptions()
+{
+    std::string list;
+    for (const form::Modifier& m : form::kModifiers) {
+        if (!list.empty())
+            list += ", ";
+        list += m.caption;
+    }
+    return list;
+}
+
+std::string quoted(std::string_view s)
+{
+    constexpr std::size_t kMax = 40;
+    std::string out = "«";
+    std::size_t i = 0;
+    while (i < s.size() && i < kMax) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += hexByte(c);
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (const Utf8Char u = decodeUtf8(s, i); u.valid) {
+            out.append(s.substr(i, u.length));
+            i += u.length;
+        } else {
+            out += hexByte(c);
+            ++i;
+        }
+    }
+    if (i < s.size())
+        out += "…";
+    out += "»";
+    return out;
+}
+
 bool runRow(std::string_view row, const Separators& seps, RowResult& result, RowError& error)
 {
+    if (const std::size_t bad = firstUnholdableByte(row); bad != std::string_view::npos) {
+        const auto b = static_cast<unsigned char>(row[bad]);
+        error.reason = b == 0 ? std::string("octet nul") : "UTF-8 invalide (octet " + hexByte(b) + ")";
+        error.reason += " à la position " + std::to_string(bad + 1);
+        return false;
+    }
     std::string_view fields[3];
     std::size_t count = 0;
     std::size_t start = 0;
@@ -93,8 +142,14 @@ bool runRow(std::string_view row, const Separators& seps, RowResult& result, Row
     const auto rate1 = modifierRate(fields[1]);
     const auto rate2 = modifierRate(fields[2]);
     if (!rate1 || !rate2) {
-        error.reason = "modificateur inconnu " + quoted(!rate1 ? fields[1] : fields[2])
-            + " (O, 9, I, X, K, effacer ou vide)";
+        error.reason = "modificateur inconnu " + quoted(!rate1 ? fields[1] : fields[2]) + " (" + modifierCaptions()
+            + " ou vide)";
+        return false;
+    }
+    // What the entry would undo as a paste, the window could never hold.
+    if (!entryPasteKept(fields[0], seps)) {
+        error.reason = "tarif de base refusé " + quoted(fields[0])
+            + " : pas un nombre (deux séparateurs décimaux, ou un signe parmi les chiffres)";
         return false;
     }
 

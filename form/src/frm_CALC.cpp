@@ -101,7 +101,7 @@ Tform_CALC::Tform_CALC(Application& Application)
 
     // The six options of a group, numbered from `first`, in the arrow keys' order.
     const auto options = [this](GroupBox* box, int first) {
-        std::array<RadioButton*, 6> made{};
+        std::array<RadioButton*, kModifiers.size()> made{};
         for (std::size_t i = 0; i < made.size(); ++i) {
             const int index = static_cast<int>(i);
             made[i] = place(add<RadioButton>("RadioButton" + std::to_string(first + index), box),

@@ -1,5 +1,7 @@
 #include "brindelor/form/text.h"
 
+#include "brindelor/tariff/utf8.h"
+
 #include <algorithm>
 
 namespace brindelor::form {
@@ -46,45 +48,19 @@ std::u16string toUtf16(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b0 = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        char32_t cp = b0;
-        if (b0 >= 0x80) {
-            if ((b0 & 0xE0) == 0xC0) {
-                length = 2;
-                cp = b0 & 0x1Fu;
-            } else if ((b0 & 0xF0) == 0xE0) {
-                length = 3;
-                cp = b0 & 0x0Fu;
-            } else if ((b0 & 0xF8) == 0xF0) {
-                length = 4;
-                cp = b0 & 0x07u;
-            } else {
-                length = 0;
-            }
-            for (std::size_t k = 1; length != 0 && k < length; ++k) {
-                const unsigned b = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
-                if ((b & 0xC0) != 0x80)
-                    length = 0;
-                else
-                    cp = (cp << 6) | (b & 0x3Fu);
-            }
-            // Overlong forms, surrogates and values past U+10FFFF are no characters.
-            static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (length != 0 && (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-                length = 0;
-            if (length == 0) {
-                out += u'\uFFFD';
-                ++i;
-                continue;
-            }
+        if (b0 < 0x80) {
+            out += static_cast<char16_t>(b0);
+            ++i;
+            continue;
         }
-        if (cp >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        const Utf8Char c = decodeUtf8(text, i);
+        if (c.codePoint >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c.codePoint - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c.codePoint - 0x10000) & 0x3FF));
         } else {
-            out += static_cast<char16_t>(cp);
+            out += static_cast<char16_t>(c.codePoint);
         }
-        i += length;
+        i += c.length;
     }
     return out;
 }

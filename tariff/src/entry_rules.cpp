@@ -2,6 +2,8 @@
 
 #include "pow10.h"
 
+#include "brindelor/tariff/utf8.h"
+
 #include <cstdint>
 
 namespace brindelor {
@@ -12,44 +14,6 @@ using detail::kPow10;
 
 // What the entry's rules see of a text, one token at a time.
 enum class Token { Digit, Sign, Separator, Skipped, Other };
-
-// Length of the UTF-8 sequence starting at s[i] and its code point; a stray
-// or truncated byte counts as one byte of no known character.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = 1;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1Fu;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0Fu;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07u;
-    } else {
-        cp = 0xFFFD;
-        return 1;
-    }
-    if (i + len > s.size()) {
-        cp = 0xFFFD;
-        return 1;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            cp = 0xFFFD;
-            return 1;
-        }
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    return len;
-}
 
 bool isUnicodeSpace(char32_t cp)
 {
@@ -98,10 +62,9 @@ std::size_t nextToken(std::string_view s, std::size_t i, const Separators& seps,
         token = (c == ' ' || c == '\t') ? Token::Skipped : Token::Other;
         return 1;
     }
-    char32_t cp = 0;
-    const std::size_t len = decodeUtf8(s, i, cp);
-    token = isUnicodeSpace(cp) ? Token::Skipped : Token::Other;
-    return len;
+    const Utf8Char u = decodeUtf8(s, i);
+    token = isUnicodeSpace(u.codePoint) ? Token::Skipped : Token::Other;
+    return u.length;
 }
 
 // What the read rule keeps of a text: sign, digits and separators, in order.
@@ -177,11 +140,12 @@ std::string entryFormat(Extended value, const Separators& seps)
         return {};
     const Extended::Decimal18 d = value.toDecimal18();
 
-    // Two decimals at most, halves away from zero: value = q * 10^e, e >= -2.
+    // kEntryDecimals at most, halves away from zero: value = q * 10^e with
+    // e >= -kEntryDecimals.
     std::uint64_t q = d.digits;
     int e = d.exp10;
-    if (e < -2) {
-        const int drop = -2 - e;
+    if (e < -kEntryDecimals) {
+        const int drop = -kEntryDecimals - e;
         if (drop > 18) {
             q = 0;
         } else {
@@ -190,9 +154,9 @@ std::string entryFormat(Extended value, const Separators& seps)
             if (rest >= kPow10[drop] / 2)
                 ++q;
         }
-        e = -2;
+        e = -kEntryDecimals;
     }
-    // Nothing left at two decimals: shown like a zero, so that formatting
+    // Nothing left at those decimals: shown like a zero, so that formatting
     // the text read back gives the same text.
     if (q == 0)
         return {};
@@ -253,8 +217,9 @@ TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t 
     result.append(inserted);
     result.append(text.substr(selStart + selLength));
 
-    // [sign] digits [separator, at most two digits]. Groups are ignored, and
-    // so are spaces already there (a pasted "1 000"); a typed space is not.
+    // [sign] digits [separator, at most kEntryDecimals digits]. The group
+    // separators and spaces already there are ignored (the formatted
+    // "1 234,5", a pasted "1 000"); a typed one is refused.
     const std::size_t insertedEnd = selStart + inserted.size();
     bool seenSep = false, seenAny = false;
     int fracDigits = 0;
@@ -262,12 +227,11 @@ TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t 
         Token token;
         char ch = 0;
         const std::size_t len = nextToken(result, i, seps, token, ch);
-        const bool isGroup = startsWith(result, i, seps.group);
         const bool typedHere = i < insertedEnd && i + len > selStart;
         i += len;
         switch (token) {
         case Token::Digit:
-            if (seenSep && ++fracDigits > 2)
+            if (seenSep && ++fracDigits > kEntryDecimals)
                 return r;
             break;
         case Token::Sign:
@@ -280,7 +244,7 @@ TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t 
             seenSep = true;
             break;
         case Token::Skipped:
-            if (!isGroup && typedHere)
+            if (typedHere)
                 return r;
             continue;
         case Token::Other:

@@ -142,6 +142,31 @@ TEST(EntryType, AcceptsOnlyNumbersWithTwoDecimals)
     }
 }
 
+TEST(EntryType, TypedGroupSeparatorIsRefused)
+{
+    const Separators swiss{".", "'"};
+    const Separators noBreak{",", "\u00A0"};
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t at;
+        std::string typed;
+        const Separators* seps;
+    } cases[] = {
+        {"U+202F at the end", "1234", 4, kNnbsp, &kFrench},
+        {"U+202F between digits", "1234", 1, kNnbsp, &kFrench},
+        {"U+202F into an empty entry", "", 0, kNnbsp, &kFrench},
+        {"U+202F next to the one there", "1" + kNnbsp + "234", 1, kNnbsp, &kFrench},
+        {"U+00A0", "1234", 1, "\u00A0", &noBreak},
+        {"an ASCII group", "1234", 1, "'", &swiss},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(entryType(c.text, c.at, 0, c.typed, *c.seps).accepted) << c.name;
+    // Where "." or "," groups, typing it enters the decimal separator.
+    EXPECT_EQ(entryType("1234", 2, 0, ".", kGerman).text, "12,34");
+    EXPECT_EQ(entryType("1234", 2, 0, ",", kEnglish).text, "12.34");
+}
+
 TEST(EntryType, GroupedTextStaysEditable)
 {
     // Gaining the focus puts the grouped text in the edit.
@@ -150,6 +175,13 @@ TEST(EntryType, GroupedTextStaysEditable)
     ASSERT_TRUE(r.accepted);
     EXPECT_EQ(r.text, grouped + "6");
     EXPECT_FALSE(entryType(r.text, r.text.size(), 0, "7", kFrench).accepted);
+    // Typing on either side of a group, or over it, and after deleting a
+    // digit next to it.
+    EXPECT_EQ(entryType(grouped, 1, 0, "9", kFrench).text, "19" + kNnbsp + "234,5");
+    EXPECT_EQ(entryType(grouped, 1 + kNnbsp.size(), 0, "9", kFrench).text, "1" + kNnbsp + "9234,5");
+    EXPECT_EQ(entryType(grouped, 1, kNnbsp.size(), "9", kFrench).text, "19234,5");
+    EXPECT_EQ(entryType("1" + kNnbsp + "34,5", 1 + kNnbsp.size(), 0, "2", kFrench).text, grouped);
+    EXPECT_EQ(entryType(kNnbsp + "234,5", 0, 0, "-", kFrench).text, "-" + kNnbsp + "234,5");
     // Plain spaces, as a pasted "1 000" leaves them, do not block typing;
     // typing a space still does nothing.
     EXPECT_EQ(entryType("1 000", 5, 0, "5", kFrench).text, "1 0005");

@@ -176,11 +176,28 @@ TEST(Text, Utf16AndUtf8)
             continue; // inside a pair
         EXPECT_EQ(utf16Position(utf8, utf8Offset(text, i)), i) << i;
     }
-    // A lone surrogate is one "?"; bad bytes are U+FFFD each.
+    // A lone surrogate is one "?".
     EXPECT_EQ(toUtf8(u"a\xD800z"), "a?z");
     EXPECT_EQ(utf8Offset(u"a\xD800z", 2), 2u);
-    EXPECT_EQ(toUtf16("a\xFFz\xC3"), u"a\xFFFDz\xFFFD");
-    EXPECT_EQ(toUtf16("\xC0\x80"), u"\xFFFD\xFFFD"); // overlong
+}
+
+TEST(Text, BadBytesAreOneReplacementEach)
+{
+    const struct {
+        const char* name;
+        const char* bytes;
+        std::u16string text;
+    } cases[] = {
+        {"stray bytes", "a\xFFz\x80", u"a\xFFFDz\xFFFD"},
+        {"truncated", "1\xE2\x80", u"1\xFFFD\xFFFD"},
+        {"overlong", "\xC0\x80", u"\xFFFD\xFFFD"},
+        {"overlong no-break space", "\xE0\x82\xA0", u"\xFFFD\xFFFD\xFFFD"},
+        {"an encoded surrogate", "\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+        {"the last character there is", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toUtf16(c.bytes), c.text) << c.name;
 }
 
 TEST(Modifiers, RatesAreTheSinglePrecisionConstants)

@@ -10,7 +10,9 @@ namespace brindelor::form {
 
 // A lone surrogate becomes one "?", as Qt encodes it.
 std::string toUtf8(std::u16string_view text);
-// An invalid or truncated sequence becomes U+FFFD, one per bad byte.
+// A bad byte becomes U+FFFD, one per byte, as decodeUtf8() reads it: an
+// invalid or truncated sequence, an overlong form, a surrogate or a value
+// past U+10FFFF.
 std::u16string toUtf16(std::string_view text);
 
 // The byte offset in toUtf8(text) of the UTF-16 position (clamped to the

@@ -19,8 +19,12 @@ namespace brindelor {
 // rounded. Beyond the extended range: FloatOverflowError.
 Extended entryRead(std::string_view text, const Separators& seps);
 
+// The entry's decimal places: its format shows at most this many, and
+// typing lets no more in after the separator.
+inline constexpr int kEntryDecimals = 2;
+
 // The formatted text: the 18-significant-digit decimal of the value rounded
-// half away from zero to at most two decimals, trailing zeros and a bare
+// half away from zero to at most kEntryDecimals decimals, trailing zeros and a bare
 // separator dropped, integer digits grouped by three; "" for 0 and for
 // anything that rounds to 0. Pasted
 // "1,005" (just below 1.005 in extended) formats as "1,01".
@@ -32,8 +36,9 @@ std::string entryDisplayText(Extended value, const Separators& seps);
 // A typed character (one UTF-8 encoded code point) replacing the selection
 // [selStart, selStart + selLength) of text. "." and "," enter the decimal
 // separator. Accepted when the result, group separators and spaces already
-// in the text aside, is still [sign] digits [sep at most two digits]; a
-// typed space is refused.
+// in the text aside, is still [sign] digits [sep at most kEntryDecimals
+// digits]; a typed space or group separator is refused, so the grouped
+// "1 234,5" stays editable but no group goes in by hand.
 struct TypingResult {
     bool accepted = false;
     std::string text;      // the new text when accepted
