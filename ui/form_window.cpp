@@ -37,14 +37,6 @@ QWidget* FormWindow::widgetOf(const form::Control& control)
 
 void FormWindow::show(form::ControlPeer* first)
 {
-    // The tab chain, from the components' tab orders.
-    QWidget* previous = nullptr;
-    for (const form::Control* control : form_.tabSequence()) {
-        QWidget* widget = widgetOf(*control);
-        if (previous && widget)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
-    }
     if (first)
         first->takeFocus(form::FocusCause::Program);
     // Centred on the primary screen.
@@ -64,6 +56,16 @@ bool FormWindow::isForForm(const QObject* watched) const
         return true;
     const auto* panel = qobject_cast<const CalculatorPopup*>(watched);
     return panel && panel->isVisible() && panel->parentWidget() && panel->parentWidget()->window() == this;
+}
+
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    // Qt's own chain would stop wherever its focus policies say; the form
+    // stops only at its tab stops, an option only when checked.
+    form::Key key;
+    key.code = next ? form::Key::Code::Tab : form::Key::Code::Backtab;
+    const TabMove move(!next);
+    return form_.tabKey(key);
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
