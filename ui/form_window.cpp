@@ -5,6 +5,8 @@
 
 #include "brindelor/form/controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -12,9 +14,58 @@
 
 namespace brindelor::ui {
 
+namespace {
+
+// Screen readers see the window's controls as a user does: one the layout
+// hides (the compute button) is no part of the window for them either.
+class FormWindowAccessible final : public QAccessibleWidget {
+public:
+    explicit FormWindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Client)
+    {
+    }
+
+    int childCount() const override { return static_cast<int>(shown().size()); }
+    QAccessibleInterface* child(int index) const override { return shown().value(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return static_cast<int>(shown().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface*> shown() const
+    {
+        QList<QAccessibleInterface*> children;
+        for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            const auto* widget = child ? qobject_cast<const QWidget*>(child->object()) : nullptr;
+            const bool hidden =
+                widget && widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+            if (child && !hidden)
+                children << child;
+        }
+        return children;
+    }
+};
+
+QAccessibleInterface* formWindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(FormWindow::staticMetaObject.className()) && object
+        && object->isWidgetType())
+        return new FormWindowAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 FormWindow::FormWindow(form::Form& form)
     : form_(form)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(formWindowAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     applyLayout(this, form);
     setWindowTitle(fromUtf8(form.caption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint

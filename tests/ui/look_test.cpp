@@ -16,6 +16,7 @@
 #include "style_manager.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QStyleOptionGroupBox>
 
+#include <functional>
 #include <optional>
 
 using brindelor::test::WindowFixture;
@@ -286,6 +288,17 @@ QColor backgroundOf(const form::Control& c)
 // Every component of the form but the window itself, in creation order.
 const std::vector<form::Control*>& components(const WindowFixture& f) { return f.form->controls(); }
 
+// The interfaces under `root`, depth first.
+void walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit)
+{
+    for (int i = 0, n = root->childCount(); i < n; ++i) {
+        if (QAccessibleInterface* child = root->child(i)) {
+            visit(child);
+            walk(child, visit);
+        }
+    }
+}
+
 } // namespace
 
 class LookTest : public QObject {
@@ -321,6 +334,8 @@ private slots:
     void linkHotTracking();
     void linkClick();
     void accessibleNames();
+    void hiddenButtonOutOfReach();
+    void optionsAccessibleAsTheirBox();
 };
 
 void LookTest::initTestCase()
@@ -615,6 +630,79 @@ void LookTest::accessibleNames()
     f.clickOption(f.w.RadioButton5);
     wrong = named();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+// The hidden compute button is out of every road: no focus, no place in
+// the window's accessible tree, and a press it is still asked for directly
+// runs nothing.
+void LookTest::hiddenButtonOutOfReach()
+{
+    QWidget* button = widgetOf(*f.form->Button1);
+    QVERIFY(button->isHidden());
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.window());
+    QVERIFY(window);
+    QStringList seenInTree;
+    walk(window, [&](QAccessibleInterface* a) {
+        auto* w = qobject_cast<QWidget*>(a->object());
+        if (w == button || a->state().invisible || (w && !w->isVisible()))
+            seenInTree << (w ? w->objectName() : QStringLiteral("?"));
+        if (a->state().focusable && w && w->focusPolicy() == Qt::NoFocus)
+            seenInTree << QStringLiteral("%1 focusable").arg(w->objectName());
+    });
+    QVERIFY2(seenInTree.isEmpty(), qPrintable(seenInTree.join(u", ")));
+    QVERIFY(window->indexOfChild(QAccessible::queryAccessibleInterface(widgetOf(*f.form->GroupBox1))) >= 0);
+
+    QAccessibleInterface* direct = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(direct);
+    QVERIFY(!direct->state().focusable);
+    QVERIFY(direct->state().invisible);
+    QVERIFY(!direct->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+    f.runs = 0;
+    direct->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    static_cast<QPushButton*>(button)->click();
+    QTest::qWait(150); // a press is an animated click, 100 ms long
+    QCOMPARE(f.runs, qsizetype(0));
+    QCOMPARE(f.fields(), QStringList(5, QString()));
+    QVERIFY(f.entry()->hasFocus());
+}
+
+// An option is told as the whole box a click selects in, named by its
+// caption, checked as it is; its toggle action acts as a click.
+void LookTest::optionsAccessibleAsTheirBox()
+{
+    int options = 0;
+    for (const form::Control* c : components(f)) {
+        if (c->kind() != form::Control::Kind::RadioButton)
+            continue;
+        ++options;
+        auto* option = qobject_cast<QRadioButton*>(widgetOf(*c));
+        QVERIFY(option);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(option);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::RadioButton);
+        QCOMPARE(a->text(QAccessible::Name), fromUtf8(c->caption));
+        QCOMPARE(a->rect(), QRect(option->mapToGlobal(QPoint(0, 0)), brindelor::ui::toQRect(c->bounds).size()));
+        QVERIFY(a->state().checkable);
+        QCOMPARE(a->state().checked, option->isChecked());
+        QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    }
+    QCOMPARE(options, 12);
+
+    f.type(QStringLiteral("100"));
+    f.runs = 0;
+    QAccessibleInterface* k = QAccessible::queryAccessibleInterface(f.w.RadioButton5);
+    k->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(f.w.RadioButton5->isChecked());
+    QVERIFY(f.w.RadioButton5->hasFocus());
+    QVERIFY(k->state().checked);
+    QCOMPARE(f.runs, qsizetype(1));
+    QCOMPARE(f.fields().value(1), QStringLiteral("111,5"));
+    // Once more on the checked option: nothing changes, nothing is computed.
+    k->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(f.w.RadioButton5->isChecked());
+    QCOMPARE(f.runs, qsizetype(1));
 }
 
 // The program's own start-up runs in initTestCase, so no ui_test_main.h.
