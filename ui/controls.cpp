@@ -49,6 +49,13 @@ Button::Button(form::Button& button, QWidget* parent)
     : Native(fromUtf8(button.caption), parent)
 {
     applyLayout(this, button);
+    // Hidden, it is no way in for anyone: no focus, and a click some tool
+    // still gives it (an accessible "Press") reaches nothing. The form runs
+    // the component's click itself.
+    if (!button.visible) {
+        setFocusPolicy(Qt::NoFocus);
+        return;
+    }
     connect(this, &QPushButton::clicked, this, [&button] { button.clicked(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The Qt front end's window: a QWidget that implements the form's window
-// peer, with the key preview that hands character keys to the form first.
+// peer, with the key preview that hands character keys to the form first
+// and Tab and Shift+Tab handed to the form's tab rule.
 
 #include "brindelor/form/peers.h"
 
@@ -30,6 +31,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Where Qt sends Tab and Shift+Tab that no control took, from any of them.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool isForForm(const QObject* watched) const;

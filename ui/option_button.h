@@ -1,8 +1,8 @@
 #pragma once
 // A modifier option. Qt's radio buttons neither wrap, nor check the option
-// the arrows move to, nor stop Tab at the checked one, nor take a click past
-// their caption; the form's option decides, this forwards. Exclusivity stays
-// Qt's own, per group box.
+// the arrows move to, nor take a click past their caption; the form's option
+// decides, this forwards. Tab is the window's (the form's tab rule).
+// Exclusivity stays Qt's own, per group box.
 
 #include "brindelor/form/peers.h"
 
@@ -30,12 +30,8 @@ protected:
     // The whole box is the button, as on the platform it was drawn for.
     bool hitButton(const QPoint& pos) const override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
-    // Only a Tab stop takes the focus from the keyboard.
-    void updateFocusPolicies();
-
     form::RadioButton& option_;
 };
 

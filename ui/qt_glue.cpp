@@ -7,6 +7,20 @@
 
 namespace brindelor::ui {
 
+namespace {
+
+bool backward = false; // a TabMove's direction
+
+} // namespace
+
+TabMove::TabMove(bool isBackward)
+    : previous_(backward)
+{
+    backward = isBackward;
+}
+
+TabMove::~TabMove() { backward = previous_; }
+
 form::Key keyOf(const QKeyEvent* event)
 {
     using Code = form::Key::Code;
@@ -54,7 +68,7 @@ Qt::FocusReason reasonOf(form::FocusCause cause)
 {
     switch (cause) {
     case form::FocusCause::Mouse: return Qt::MouseFocusReason;
-    case form::FocusCause::Keyboard: return Qt::TabFocusReason;
+    case form::FocusCause::Keyboard: return backward ? Qt::BacktabFocusReason : Qt::TabFocusReason;
     case form::FocusCause::Transient: return Qt::PopupFocusReason;
     case form::FocusCause::Program: break;
     }

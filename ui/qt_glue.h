@@ -35,7 +35,22 @@ inline QString fromUtf8(std::string_view text)
 
 form::Key keyOf(const QKeyEvent* event);
 form::FocusCause causeOf(Qt::FocusReason reason);
+// A move by the keyboard is Qt's TabFocusReason, or BacktabFocusReason
+// while a backward TabMove lives.
 Qt::FocusReason reasonOf(form::FocusCause cause);
+
+// Tab or Shift+Tab moving the focus: the widgets it reaches hear of a Tab
+// or a Backtab, as from Qt's own chain.
+class TabMove {
+public:
+    explicit TabMove(bool backward);
+    ~TabMove();
+    TabMove(const TabMove&) = delete;
+    TabMove& operator=(const TabMove&) = delete;
+
+private:
+    bool previous_;
+};
 
 inline QRect toQRect(form::Rect r) { return {r.left, r.top, r.width, r.height}; }
 inline form::Rect toRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }

@@ -13,11 +13,30 @@ constexpr const char* kFontDir = "/usr/share/wine/fonts/";
 // outlines, so its "bold" text looks regular. Without it Qt emboldens the
 // regular face, which reads as bold and keeps the narrower advances.
 constexpr const char* kFontFiles[] = {"tahoma.ttf"};
+constexpr int kPixelSize = 11;
+
+// Qt 6.4's FreeType engine, drawing at a device pixel ratio above 1, scales
+// a glyph's outline first and emboldens it after, by the strength of the
+// unscaled size: at scale 2 a synthetic bold stroke is half as thick and
+// bold text reads as regular. Glyphs above the glyph cache's size limit are
+// filled from outlines emboldened at the font's own size, then scaled. With
+// the limit at our text size, text drawn 1:1 keeps its hinted cached glyphs
+// and scaled text is drawn from outlines, bold as bold. Qt reads the limit
+// once, at the first text drawn; a value set from outside wins.
+void drawScaledTextFromOutlines() {
+#ifndef Q_OS_WIN
+  constexpr const char* kLimit = "QT_MAX_CACHED_GLYPH_SIZE";
+  if (!qEnvironmentVariableIsSet(kLimit)) {
+    qputenv(kLimit, QByteArray::number(kPixelSize));
+  }
+#endif
+}
 
 }  // namespace
 
 int loadBundledFonts() {
   static const int added = [] {
+    drawScaledTextFromOutlines();
     int count = 0;
     for (const char* name : kFontFiles) {
       const QString path = QString::fromLatin1(kFontDir) + QLatin1String(name);
@@ -37,7 +56,7 @@ QFont windowFont() {
   font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
                     QStringLiteral("Liberation Sans"), QStringLiteral("Verdana")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
+  font.setPixelSize(kPixelSize);
   font.setWeight(QFont::Normal);
 #ifndef Q_OS_WIN
   // The layout is fixed in pixels. Wine's Tahoma fits it with light hinting

@@ -8,8 +8,10 @@ namespace brindelor::widgets {
 
 // Registers Debian's metric-compatible Tahoma (package fonts-wine, its
 // regular face; bold is drawn by emboldening it) with the application when
-// its file is there. Call once at start-up, after the QApplication exists
-// and before the first widget. Cheap: one file check and at most one font
+// its file is there, and has text drawn at a device pixel ratio other than
+// 1 filled from its outlines, where Qt emboldens at the right strength.
+// Call once at start-up, after the QApplication exists and before the first
+// widget or any text is drawn. Cheap: one file check and at most one font
 // registration. Returns how many files were added; calling it again adds
 // nothing.
 int loadBundledFonts();

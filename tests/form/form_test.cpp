@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cctype>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -339,6 +340,150 @@ TEST(Form, StartsAsTheLayoutSays)
     for (std::size_t i = 0; i < group.size(); ++i)
         EXPECT_EQ(group[i]->caption, form::kModifiers[i].caption);
     EXPECT_EQ(group.back(), f.RadioButton6);
+}
+
+// The layout, once for every front end: each component in creation order,
+// with its parent, place, caption, tab order, the font styles it is drawn
+// with, its colours (none: the system's window text, the parent's
+// background), visibility, alignment and what a screen reader calls it.
+struct Component {
+    const char* name;
+    form::Control::Kind kind;
+    const char* parent;
+    form::Rect bounds;
+    const char* caption;
+    int tabOrder;
+    form::FontStyle font;
+    std::optional<form::Rgb> textColor;
+    std::optional<form::Rgb> color;
+    bool visible;
+    form::Alignment alignment;
+    const char* accessibleName;
+};
+
+void PrintTo(const Component& c, std::ostream* os) { *os << c.name; }
+
+using Kind = form::Control::Kind;
+constexpr form::FontStyle kRegular{};
+constexpr form::FontStyle kBold{true, false, false, false};
+constexpr form::FontStyle kItalic{false, true, false, false};
+constexpr form::FontStyle kStruckOut{false, false, false, true};
+constexpr form::FontStyle kLink{true, false, true, false};
+constexpr form::Rgb kBlue{0, 0, 255};
+constexpr form::Rgb kYellow{255, 255, 0};
+constexpr form::Rgb kSilver{192, 192, 192};
+constexpr form::Rgb kRed{255, 0, 0};
+constexpr form::Rgb kTauxBackground{255, 128, 128}; // the colour value 8421631
+constexpr form::Rgb kResultsBackground{240, 240, 240};
+constexpr auto kLeft = form::Alignment::Left;
+constexpr auto kCentre = form::Alignment::Center;
+constexpr std::nullopt_t kNone = std::nullopt;
+constexpr const char* kWindow = "form_CALC";
+constexpr const char* kGroup1 = "GroupBox1";
+constexpr const char* kGroup2 = "GroupBox2";
+constexpr const char* kResults = "GroupBox3";
+
+const Component kLayout[] = {
+    {"Label3", Kind::Label, kWindow, {25, 190, 67, 13}, "Augmentation", -1, kRegular, kNone, kNone, true, kLeft, ""},
+    {"JvLabel2", Kind::LinkLabel, kWindow, {11, 15, 75, 13}, "Tarif de base", -1, kLink, kBlue, kNone, true, kLeft, ""},
+    {"JvCalcEdit1", Kind::CalcEdit, kWindow, {114, 10, 94, 21}, "", 0,
+     kRegular, kNone, kNone, true, kLeft, "Tarif de base"},
+    {"GroupBox1", Kind::GroupBox, kWindow, {8, 35, 97, 145}, "1er Modificateur", 1,
+     kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton1", Kind::RadioButton, kGroup1, {16, 35, 57, 17}, "O", 0, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton2", Kind::RadioButton, kGroup1, {16, 54, 57, 17}, "9", 1, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton3", Kind::RadioButton, kGroup1, {16, 73, 57, 17}, "I", 2, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton4", Kind::RadioButton, kGroup1, {16, 92, 57, 17}, "X", 3, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton5", Kind::RadioButton, kGroup1, {16, 112, 57, 17}, "K", 4, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton6", Kind::RadioButton, kGroup1, {16, 16, 57, 17}, "effacer", 5,
+     kRegular, kNone, kNone, true, kLeft, ""},
+    {"Button1", Kind::Button, kWindow, {214, 171, 85, 52}, "Calculer", 2, kRegular, kNone, kNone, false, kLeft, ""},
+    {"Edit_taux", Kind::Edit, kWindow, {114, 186, 75, 21}, "", 3,
+     kRegular, kYellow, kTauxBackground, true, kCentre, "Augmentation"},
+    {"GroupBox2", Kind::GroupBox, kWindow, {111, 35, 97, 145}, "2\u00e8me Modificateur", 4,
+     kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton7", Kind::RadioButton, kGroup2, {16, 35, 57, 17}, "O", 0, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton8", Kind::RadioButton, kGroup2, {16, 54, 57, 17}, "9", 1, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton9", Kind::RadioButton, kGroup2, {16, 73, 57, 17}, "I", 2, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton10", Kind::RadioButton, kGroup2, {16, 92, 57, 17}, "X", 3, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton11", Kind::RadioButton, kGroup2, {16, 112, 57, 17}, "K", 4, kRegular, kNone, kNone, true, kLeft, ""},
+    {"RadioButton12", Kind::RadioButton, kGroup2, {16, 16, 57, 17}, "effacer", 5,
+     kRegular, kNone, kNone, true, kLeft, ""},
+    {"GroupBox3", Kind::GroupBox, kWindow, {7, 213, 206, 140}, "Nouveaux Tarifs", 5,
+     kBold, kNone, kResultsBackground, true, kLeft, ""},
+    {"Label5", Kind::Label, kResults, {188, 20, 7, 13}, "\u20ac", -1, kBold, kNone, kNone, true, kLeft, ""},
+    {"Label2", Kind::Label, kResults, {24, 24, 68, 13}, "01/07/2013", -1, kBold, kNone, kNone, true, kLeft, ""},
+    {"Label4", Kind::Label, kResults, {24, 51, 68, 13}, "01/03/2014", -1, kBold, kNone, kNone, true, kLeft, ""},
+    {"Label6", Kind::Label, kResults, {188, 51, 7, 13}, "\u20ac", -1, kBold, kNone, kNone, true, kLeft, ""},
+    {"Label8", Kind::Label, kResults, {24, 104, 58, 13}, "Diff\u00e9rence", -1, kBold, kNone, kNone, true, kLeft, ""},
+    {"JvLabel1", Kind::LinkLabel, kResults, {25, 77, 49, 15}, "JO 2012", -1, kLink, kBlue, kNone, true, kLeft, ""},
+    {"Label7", Kind::Label, kResults, {188, 80, 7, 13}, "\u20ac", -1, kBold, kNone, kNone, true, kLeft, ""},
+    {"Label9", Kind::Label, kResults, {190, 105, 7, 13}, "\u20ac", -1, kBold, kNone, kNone, true, kLeft, ""},
+    {"Edit_valeur_13", Kind::Edit, kResults, {107, 20, 75, 21}, "", 0,
+     kBold, kNone, kNone, true, kCentre, "01/07/2013"},
+    {"Edit_valeur_14", Kind::Edit, kResults, {107, 48, 75, 21}, "", 1,
+     kStruckOut, kSilver, kNone, true, kCentre, "01/03/2014"},
+    {"Edit_valeur_14_JO", Kind::Edit, kResults, {107, 75, 75, 21}, "", 2,
+     kBold, kNone, kNone, true, kCentre, "JO 2012"},
+    {"Edit_delta", Kind::Edit, kResults, {107, 102, 75, 21}, "", 3,
+     kItalic, kRed, kNone, true, kCentre, "Diff\u00e9rence"},
+};
+
+class FormLayout : public testing::TestWithParam<Component> {};
+
+TEST_P(FormLayout, ComponentAsDeclared)
+{
+    const Component& want = GetParam();
+    Session session;
+    form::Control* c = session.control(want.name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->kind(), want.kind);
+    ASSERT_NE(c->parent(), nullptr);
+    EXPECT_EQ(c->parent()->Name(), want.parent);
+    EXPECT_EQ(c->bounds, want.bounds);
+    EXPECT_EQ(c->caption, want.caption);
+    EXPECT_EQ(c->tabOrder, want.tabOrder);
+    EXPECT_EQ(c->effectiveFont(), want.font);
+    EXPECT_EQ(c->textColor, want.textColor);
+    EXPECT_EQ(c->color, want.color);
+    EXPECT_EQ(c->visible, want.visible);
+    EXPECT_EQ(c->alignment, want.alignment);
+    EXPECT_EQ(c->accessibleName, want.accessibleName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, FormLayout, testing::ValuesIn(kLayout),
+                         [](const testing::TestParamInfo<Component>& param) { return std::string(param.param.name); });
+
+TEST(Form, LayoutOfTheWindow)
+{
+    Session session;
+    Tform_CALC& f = session.form();
+    EXPECT_EQ(f.Name(), "form_CALC");
+    EXPECT_EQ(f.caption, "Brindelor");
+    EXPECT_EQ(f.bounds, (form::Rect{0, 0, 220, 359})); // the client area
+    EXPECT_EQ(f.effectiveFont(), kRegular);
+    EXPECT_FALSE(f.color.has_value()); // the system's button face
+    EXPECT_TRUE(f.KeyPreview);
+
+    // Every component, in creation order, and nothing else.
+    std::vector<std::string> names;
+    for (const form::Control* c : f.controls())
+        names.push_back(c->Name());
+    std::vector<std::string> declared;
+    for (const Component& c : kLayout)
+        declared.push_back(c.name);
+    EXPECT_EQ(names, declared);
+
+    // Label2, Label4 and Label8 take the bold of their group box; every
+    // other control of it declares its own font.
+    for (const form::Control* c : f.GroupBox3->children())
+        EXPECT_EQ(c->font.has_value(), c != f.Label2 && c != f.Label4 && c != f.Label8) << c->Name();
+
+    // The links' addresses; only "JO 2012" has the shadow.
+    EXPECT_EQ(f.JvLabel2->url, "https://www.ameli.fr/accueil-de-la-ccam/trouver-un-acte/index.php");
+    EXPECT_EQ(f.JvLabel1->url, "https://www.legifrance.gouv.fr/affichTexte.do?cidTexte=JORFTEXT000027478395");
+    EXPECT_FALSE(f.JvLabel2->shadow);
+    EXPECT_TRUE(f.JvLabel1->shadow);
 }
 
 TEST(Form, HiddenButtonStillComputes)

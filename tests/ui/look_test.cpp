@@ -1,17 +1,22 @@
 // The window's look as the program starts it: the style and font applied
-// at start-up, the frame, every control's place, font and colours, the
-// captions shown whole, the declared colours on screen, the two links in
-// the window and the accessible names.
+// at start-up, the frame, and every native control following its form
+// component (parent, place, caption, font styles, colours, visibility) with
+// its caption shown whole; the declared colours on screen, the links, and
+// what assistive technology is told. The layout's own values are the
+// form's; this checks that the Qt widgets carry them, at whatever scale the
+// run gives (see look_tests.cmake).
 
 #include "window_fixture.h"
 
 #include "fonts.h"
 #include "link_label.h"
+#include "qt_glue.h"
 #include "slate_style.h"
 #include "startup.h"
 #include "style_manager.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -21,26 +26,16 @@
 #include <QScreen>
 #include <QStyleOptionGroupBox>
 
+#include <functional>
 #include <optional>
 
 using brindelor::test::WindowFixture;
+using brindelor::ui::fromUtf8;
 using brindelor::widgets::LinkLabel;
 using brindelor::ui::StyleManager;
+namespace form = brindelor::form;
 
 namespace {
-
-enum Styles : unsigned { Regular = 0, Bold = 1, Italic = 2, StrikeOut = 4, Underline = 8 };
-
-const QColor kBlue(0, 0, 255);
-const QColor kYellow(255, 255, 0);
-const QColor kSilver(192, 192, 192);
-const QColor kRed(255, 0, 0);
-const QColor kTauxBase(255, 128, 128);
-const QColor kGroupBox3(240, 240, 240);
-
-const QUrl kAmeli(QStringLiteral("https://www.ameli.fr/accueil-de-la-ccam/trouver-un-acte/index.php"));
-const QUrl kLegifrance(QStringLiteral(
-    "https://www.legifrance.gouv.fr/affichTexte.do?cidTexte=JORFTEXT000027478395"));
 
 struct SeenBox {
     QString caption;
@@ -50,11 +45,16 @@ struct SeenBox {
     QWidget* parent = nullptr;
 };
 
-bool near(QColor a, QColor b, int tolerance)
+QWidget* widgetOf(const form::Control& c) { return brindelor::ui::FormWindow::widgetOf(c); }
+
+bool haveTahoma() { return QFontDatabase::families().contains(QStringLiteral("Tahoma")); }
+
+int distance(QColor a, QColor b)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
+
+bool near(QColor a, QColor b, int tolerance) { return distance(a, b) <= tolerance; }
 
 int countNear(const QImage& image, QColor c, int tolerance)
 {
@@ -65,26 +65,59 @@ int countNear(const QImage& image, QColor c, int tolerance)
     return n;
 }
 
-// Where the text of `caption` lands when drawn into `area` with `flags` and
-// nothing clips it: the rectangle its ink covers, in the area's coordinates.
-// Fringes of antialiasing below a quarter of full ink do not count (the
-// bold "€" leans 1 px left of its 7 px label with a trace of its bars).
-QRect inkOf(const QFont& font, const QString& caption, QSize area, int flags)
+// The longest horizontal run of colour c in any row.
+int longestRun(const QImage& image, QColor c, int tolerance)
+{
+    int best = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = near(image.pixelColor(x, y), c, tolerance) ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    }
+    return best;
+}
+
+// Where the text of `caption` lands when drawn at the screen's scale into
+// `area` with `flags` and nothing clips it: the rectangle its ink covers,
+// in the area's (logical) coordinates. A pixel counts with a quarter of
+// full ink at least, its device pixels averaged: fringes of antialiasing
+// do not (the bold "€" leans 1 px left of its 7 px label with a trace of
+// its bars, half a pixel at scale 2).
+QRect inkOf(const QFont& font, const QString& caption, QSize area, int flags, qreal dpr)
 {
     constexpr int kMargin = 20;
-    QImage canvas(area + QSize(2 * kMargin, 2 * kMargin), QImage::Format_RGB32);
+    const QSize logical = area + QSize(2 * kMargin, 2 * kMargin);
+    QImage canvas((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(dpr);
     canvas.fill(Qt::white);
     QPainter p(&canvas);
     p.setFont(font);
     p.setPen(Qt::black);
     p.drawText(QRect(QPoint(kMargin, kMargin), area), flags | Qt::TextDontClip, caption);
     p.end();
+    const QImage pixels = canvas.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QRect ink;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (qGray(canvas.pixel(x, y)) < 192)
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qGray(pixels.pixel(x, y)) < 192)
                 ink |= QRect(x, y, 1, 1);
     return ink.translated(-kMargin, -kMargin);
+}
+
+// What a control shows as its caption; none for an edit, whose text is its value.
+std::optional<QString> captionOf(const QWidget* w)
+{
+    if (const auto* link = qobject_cast<const LinkLabel*>(w))
+        return link->caption();
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(w))
+        return box->title();
+    return std::nullopt;
 }
 
 struct CaptionArea {
@@ -130,25 +163,140 @@ std::optional<CaptionArea> captionArea(QWidget* w)
     return std::nullopt;
 }
 
-// The part of a grab of the window where `w` stands, in device pixels.
-QImage part(const QImage& shot, qreal dpr, const QWidget* w)
+// The component's font styles against the widget's font.
+QString fontProblem(const form::Control& c, const QFont& font)
 {
-    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const form::FontStyle want = c.effectiveFont();
+    if (font.families().value(0) != u"Tahoma" || font.pixelSize() != 11)
+        return QStringLiteral("font %1 %2 px").arg(font.families().value(0)).arg(font.pixelSize());
+    if (haveTahoma() && QFontInfo(font).family() != u"Tahoma")
+        return QStringLiteral("drawn in %1").arg(QFontInfo(font).family());
+    if (font.bold() != want.bold || font.italic() != want.italic || font.underline() != want.underline
+        || font.strikeOut() != want.strikeOut)
+        return QStringLiteral("styles bold %1 italic %2 underline %3 struck out %4")
+            .arg(font.bold())
+            .arg(font.italic())
+            .arg(font.underline())
+            .arg(font.strikeOut());
+    return {};
+}
+
+// Where the native widget of `c` departs from the component; empty when
+// it follows it.
+QStringList departures(const form::Control& c)
+{
+    QStringList problems;
+    const auto problem = [&problems](const QString& what) { problems << what; };
+    QWidget* w = widgetOf(c);
+    if (!w)
+        return {QStringLiteral("no widget")};
+    if (w->objectName() != fromUtf8(c.Name()))
+        problem(QStringLiteral("named %1").arg(w->objectName()));
+    if (w->parentWidget() != widgetOf(*c.parent()))
+        problem(QStringLiteral("parent %1").arg(w->parentWidget() ? w->parentWidget()->objectName() : QString()));
+    if (w->geometry() != brindelor::ui::toQRect(c.bounds))
+        problem(QStringLiteral("at %1,%2 %3x%4")
+                    .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()));
+    if (w->isHidden() == c.visible)
+        problem(w->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+    if (const std::optional<QString> caption = captionOf(w); caption && *caption != fromUtf8(c.caption))
+        problem(QStringLiteral("caption \"%1\"").arg(*caption));
+    if (const QString font = fontProblem(c, w->font()); !font.isEmpty())
+        problem(font);
+
+    // Colours: the component's, or the application's where it declares none.
+    const QPalette app = QApplication::palette();
+    const auto colour = [](const std::optional<form::Rgb>& declared, QColor otherwise) {
+        return declared ? brindelor::ui::toQColor(*declared) : otherwise;
+    };
+    if (auto* link = qobject_cast<LinkLabel*>(w)) {
+        const auto& component = static_cast<const form::LinkLabel&>(c);
+        if (link->isHot() || link->captionColor() != colour(c.textColor, app.color(QPalette::WindowText)))
+            problem(QStringLiteral("caption colour %1").arg(link->captionColor().name()));
+        if (link->captionFont() != w->font())
+            problem(QStringLiteral("caption drawn in another font"));
+        if (link->url() != QUrl(fromUtf8(component.url)))
+            problem(QStringLiteral("address %1").arg(link->url().toString()));
+        if (link->hasShadow() != component.shadow)
+            problem(QStringLiteral("shadow %1").arg(link->hasShadow()));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->palette().color(QPalette::Text) != colour(c.textColor, app.color(QPalette::Text)))
+            problem(QStringLiteral("text colour %1").arg(edit->palette().color(QPalette::Text).name()));
+        if (edit->palette().color(QPalette::Base) != colour(c.color, app.color(QPalette::Base)))
+            problem(QStringLiteral("base colour %1").arg(edit->palette().color(QPalette::Base).name()));
+        const Qt::Alignment want = c.alignment == form::Alignment::Center ? Qt::AlignHCenter
+            : c.alignment == form::Alignment::Right                       ? Qt::AlignRight
+                                                                          : Qt::AlignLeft;
+        if ((edit->alignment() & Qt::AlignHorizontal_Mask) != want)
+            problem(QStringLiteral("aligned %1").arg(int(edit->alignment())));
+        if (edit->isReadOnly())
+            problem(QStringLiteral("read-only"));
+    } else if (w->palette().color(QPalette::WindowText) != colour(c.textColor, app.color(QPalette::WindowText))) {
+        problem(QStringLiteral("text colour %1").arg(w->palette().color(QPalette::WindowText).name()));
+    }
+    if (!qobject_cast<QLineEdit*>(w) && c.kind() != form::Control::Kind::CalcEdit) {
+        // Only a control with a colour of its own paints a background; the
+        // labels, links among them, are transparent.
+        if (w->autoFillBackground() != c.color.has_value())
+            problem(QStringLiteral("fills its background: %1").arg(w->autoFillBackground()));
+        if (c.color && w->palette().color(QPalette::Window) != brindelor::ui::toQColor(*c.color))
+            problem(QStringLiteral("background %1").arg(w->palette().color(QPalette::Window).name()));
+    }
+    return problems;
+}
+
+// Where a caption's ink passes the room its control gives it, in any font
+// it is drawn with (a link's hot font too); empty when it shows whole.
+QString cutCaption(QWidget* w)
+{
+    const std::optional<CaptionArea> caption = captionArea(w);
+    if (!caption || caption->text.isEmpty())
+        return {};
+    for (const QFont& font : caption->fonts) {
+        const QRect ink = inkOf(font, caption->text, caption->area.size(), caption->flags, w->devicePixelRatioF())
+                              .translated(caption->area.topLeft());
+        if (!caption->area.contains(ink) || !w->rect().contains(ink))
+            return QStringLiteral("\"%1\" inks %2,%3 %4x%5, outside %6,%7 %8x%9")
+                .arg(caption->text)
+                .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                .arg(caption->area.x()).arg(caption->area.y())
+                .arg(caption->area.width()).arg(caption->area.height());
+    }
+    return {};
+}
+
+// The part of a grab of the window where `w` stands, in device pixels.
+QImage part(const QImage& shot, qreal dpr, const QWidget* w, QMargins inset = {})
+{
+    const QRect r = QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()).marginsRemoved(inset);
     return shot.copy(QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect());
 }
 
-// The longest horizontal run of colour c in any row.
-int longestRun(const QImage& image, QColor c, int tolerance)
+// The background a control is drawn on: its own, the nearest one of a
+// parent, or the window's.
+QColor backgroundOf(const form::Control& c)
 {
-    int best = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x < image.width(); ++x) {
-            run = near(image.pixelColor(x, y), c, tolerance) ? run + 1 : 0;
-            best = std::max(best, run);
+    if (auto* edit = qobject_cast<QLineEdit*>(widgetOf(c)))
+        return edit->palette().color(QPalette::Base);
+    for (const form::Control* p = &c; p; p = p->parent()) {
+        if (p->color)
+            return brindelor::ui::toQColor(*p->color);
+    }
+    return widgetOf(c)->window()->palette().color(QPalette::Window);
+}
+
+// Every component of the form but the window itself, in creation order.
+const std::vector<form::Control*>& components(const WindowFixture& f) { return f.form->controls(); }
+
+// The interfaces under `root`, depth first.
+void walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit)
+{
+    for (int i = 0, n = root->childCount(); i < n; ++i) {
+        if (QAccessibleInterface* child = root->child(i)) {
+            visit(child);
+            walk(child, visit);
         }
     }
-    return best;
 }
 
 } // namespace
@@ -160,9 +308,15 @@ class LookTest : public QObject {
     std::vector<SeenBox> seen;
     StyleManager::DialogRunner previousRunner;
 
-    QWidget* control(const char* tag) const
+    // Each control that departs from its component, with how.
+    QStringList departuresOfAll() const
     {
-        return f.window()->findChild<QWidget*>(QString::fromLatin1(tag));
+        QStringList all;
+        for (const form::Control* c : components(f)) {
+            for (const QString& problem : departures(*c))
+                all << fromUtf8(c->Name()) + QStringLiteral(": ") + problem;
+        }
+        return all;
     }
 
 private slots:
@@ -174,18 +328,14 @@ private slots:
     void startUpAppliesTheLook();
     void unknownStyleSaysSoAndKeepsTheLook();
     void frame();
-    void layout_data();
-    void layout();
-    void fontsAndColours_data() { layout_data(); }
-    void fontsAndColours();
-    void declaredColoursOnScreen_data();
+    void controlsFollowTheirComponents();
+    void captionsShowWhole();
     void declaredColoursOnScreen();
-    void linkHotTracking_data();
     void linkHotTracking();
-    void linkClick_data();
     void linkClick();
-    void accessibleNames_data();
     void accessibleNames();
+    void hiddenButtonOutOfReach();
+    void optionsAccessibleAsTheirBox();
 };
 
 void LookTest::initTestCase()
@@ -252,20 +402,21 @@ void LookTest::unknownStyleSaysSoAndKeepsTheLook()
     QVERIFY(StyleManager::TrySetStyle(QStringLiteral("SLATE classico"), false));
     QCOMPARE(seen.size(), size_t(1));
     QVERIFY(slate.isNull()); // replaced by a new one
-    QCOMPARE(f.w.Edit_taux->palette().color(QPalette::Base), kTauxBase);
-    QCOMPARE(f.w.GroupBox3->palette().color(QPalette::Window), kGroupBox3);
-    QCOMPARE(f.w.JvLabel2->geometry(), QRect(11, 15, 75, 13));
-    QCOMPARE(f.w.JvLabel1->geometry(), QRect(25, 77, 49, 15));
-    QCOMPARE(f.window()->size(), QSize(220, 359));
+    const QStringList departed = departuresOfAll();
+    QVERIFY2(departed.isEmpty(), qPrintable(departed.join(u'\n')));
+    QCOMPARE(f.window()->size(), brindelor::ui::toQRect(f.form->bounds).size());
 }
 
 void LookTest::frame()
 {
     QWidget* w = f.window();
-    QCOMPARE(w->windowTitle(), QStringLiteral("Brindelor"));
-    QCOMPARE(w->size(), QSize(220, 359));
-    QCOMPARE(w->minimumSize(), QSize(220, 359));
-    QCOMPARE(w->maximumSize(), QSize(220, 359));
+    const QSize client = brindelor::ui::toQRect(f.form->bounds).size();
+    QCOMPARE(w->objectName(), fromUtf8(f.form->Name()));
+    QCOMPARE(w->windowTitle(), fromUtf8(f.form->caption));
+    QCOMPARE(w->size(), client);
+    QCOMPARE(w->minimumSize(), client);
+    QCOMPARE(w->maximumSize(), client);
+    QVERIFY(fontProblem(*f.form, w->font()).isEmpty());
 
     // A close box only; a normal window type keeps the taskbar button,
     // which Qt::Tool and a parentless Qt::Dialog lose on X11.
@@ -288,233 +439,137 @@ void LookTest::frame()
              qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
-// Every control: parent, place, font styles, text and background colours
-// (invalid: none of its own, the application's).
-void LookTest::layout_data()
+void LookTest::controlsFollowTheirComponents()
 {
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<unsigned>("styles");
-    QTest::addColumn<QColor>("text");
-    QTest::addColumn<QColor>("background");
-
-    const QString w = QStringLiteral("form_CALC");
-    const QString g1 = QStringLiteral("GroupBox1");
-    const QString g2 = QStringLiteral("GroupBox2");
-    const QString g3 = QStringLiteral("GroupBox3");
-    const QColor none;
-
-    QTest::newRow("JvLabel2") << w << QRect(11, 15, 75, 13) << unsigned(Bold | Underline) << kBlue << none;
-    QTest::newRow("JvCalcEdit1") << w << QRect(114, 10, 94, 21) << unsigned(Regular) << none << none;
-    QTest::newRow("GroupBox1") << w << QRect(8, 35, 97, 145) << unsigned(Regular) << none << none;
-    QTest::newRow("GroupBox2") << w << QRect(111, 35, 97, 145) << unsigned(Regular) << none << none;
-    QTest::newRow("Label3") << w << QRect(25, 190, 67, 13) << unsigned(Regular) << none << none;
-    QTest::newRow("Edit_taux") << w << QRect(114, 186, 75, 21) << unsigned(Regular) << kYellow << kTauxBase;
-    QTest::newRow("Button1") << w << QRect(214, 171, 85, 52) << unsigned(Regular) << none << none;
-    QTest::newRow("GroupBox3") << w << QRect(7, 213, 206, 140) << unsigned(Bold) << none << kGroupBox3;
-
-    // Both groups alike: effacer, O, 9, I, X, K.
-    const int tops[] = {16, 35, 54, 73, 92, 112};
-    const int first[] = {6, 1, 2, 3, 4, 5};
-    const int second[] = {12, 7, 8, 9, 10, 11};
-    for (int i = 0; i < 6; ++i) {
-        for (const auto& [group, number] : {std::pair{g1, first[i]}, std::pair{g2, second[i]}}) {
-            QTest::newRow(qPrintable(QStringLiteral("RadioButton%1").arg(number)))
-                << group << QRect(16, tops[i], 57, 17) << unsigned(Regular) << none << none;
-        }
+    QVERIFY(!components(f).empty());
+    const QStringList departed = departuresOfAll();
+    QVERIFY2(departed.isEmpty(), qPrintable(departed.join(u'\n')));
+    // The window's own widgets are the components' and the entry's parts,
+    // nothing more.
+    for (const QWidget* child : f.window()->findChildren<QWidget*>()) {
+        const bool component = std::any_of(components(f).begin(), components(f).end(),
+                                           [child](const form::Control* c) { return widgetOf(*c) == child; });
+        QVERIFY2(component || child->parentWidget() == f.entry() || child->isWindow(),
+                 qPrintable(child->objectName()));
     }
-
-    QTest::newRow("Label2") << g3 << QRect(24, 24, 68, 13) << unsigned(Bold) << none << none;
-    QTest::newRow("Edit_valeur_13") << g3 << QRect(107, 20, 75, 21) << unsigned(Bold) << none << none;
-    QTest::newRow("Label5") << g3 << QRect(188, 20, 7, 13) << unsigned(Bold) << none << none;
-    QTest::newRow("Label4") << g3 << QRect(24, 51, 68, 13) << unsigned(Bold) << none << none;
-    QTest::newRow("Edit_valeur_14") << g3 << QRect(107, 48, 75, 21) << unsigned(StrikeOut) << kSilver << none;
-    QTest::newRow("Label6") << g3 << QRect(188, 51, 7, 13) << unsigned(Bold) << none << none;
-    QTest::newRow("JvLabel1") << g3 << QRect(25, 77, 49, 15) << unsigned(Bold | Underline) << kBlue << none;
-    QTest::newRow("Edit_valeur_14_JO") << g3 << QRect(107, 75, 75, 21) << unsigned(Bold) << none << none;
-    QTest::newRow("Label7") << g3 << QRect(188, 80, 7, 13) << unsigned(Bold) << none << none;
-    QTest::newRow("Label8") << g3 << QRect(24, 104, 58, 13) << unsigned(Bold) << none << none;
-    QTest::newRow("Edit_delta") << g3 << QRect(107, 102, 75, 21) << unsigned(Italic) << kRed << none;
-    QTest::newRow("Label9") << g3 << QRect(190, 105, 7, 13) << unsigned(Bold) << none << none;
 }
 
-void LookTest::layout()
+void LookTest::captionsShowWhole()
 {
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
-    QWidget* w = control(QTest::currentDataTag());
-    QVERIFY(w);
-    QCOMPARE(w->parentWidget()->objectName(), parent);
-    QCOMPARE(w->geometry(), geometry);
-    if (w->isHidden())
-        return; // Button1 is never drawn
-
-    // Its caption shows whole where its style puts it, in every font it
-    // takes (a link's hot font too).
-    const std::optional<CaptionArea> caption = captionArea(w);
-    if (!caption)
-        return;
-    if (!QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+    if (!haveTahoma())
         QSKIP("no Tahoma (package fonts-wine): the fallback font is wider than the layout");
-    QVERIFY(!caption->text.isEmpty());
-    for (const QFont& font : caption->fonts) {
-        const QRect ink = inkOf(font, caption->text, caption->area.size(), caption->flags)
-                              .translated(caption->area.topLeft());
-        QVERIFY2(caption->area.contains(ink) && w->rect().contains(ink),
-                 qPrintable(QStringLiteral("\"%1\" inks %2,%3 %4x%5, outside %6,%7 %8x%9")
-                                .arg(caption->text)
-                                .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
-                                .arg(caption->area.x()).arg(caption->area.y())
-                                .arg(caption->area.width()).arg(caption->area.height())));
+    QStringList cut;
+    for (const form::Control* c : components(f)) {
+        QWidget* w = widgetOf(*c);
+        if (w->isHidden())
+            continue; // never drawn
+        if (const QString problem = cutCaption(w); !problem.isEmpty())
+            cut << fromUtf8(c->Name()) + QStringLiteral(": ") + problem;
     }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
-void LookTest::fontsAndColours()
-{
-    QFETCH(unsigned, styles);
-    QFETCH(QColor, text);
-    QFETCH(QColor, background);
-    QWidget* w = control(QTest::currentDataTag());
-    QVERIFY(w);
-
-    const QFont font = w->font();
-    QCOMPARE(font.families().value(0), QStringLiteral("Tahoma"));
-    QCOMPARE(font.pixelSize(), 11);
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
-    QCOMPARE(font.bold(), (styles & Bold) != 0);
-    QCOMPARE(font.italic(), (styles & Italic) != 0);
-    QCOMPARE(font.strikeOut(), (styles & StrikeOut) != 0);
-    QCOMPARE(font.underline(), (styles & Underline) != 0);
-
-    const QPalette app = QApplication::palette();
-    auto* link = qobject_cast<LinkLabel*>(w);
-    auto* edit = qobject_cast<QLineEdit*>(w);
-    if (link) {
-        QVERIFY(!link->isHot());
-        QCOMPARE(link->captionColor(), text);
-        QCOMPARE(link->captionFont(), font);
-    } else if (edit) {
-        QCOMPARE(edit->palette().color(QPalette::Text),
-                 text.isValid() ? text : app.color(QPalette::Text));
-        QCOMPARE(edit->palette().color(QPalette::Base),
-                 background.isValid() ? background : app.color(QPalette::Base));
-        if (w->objectName().startsWith(u"Edit_"))
-            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    } else {
-        QCOMPARE(w->palette().color(QPalette::WindowText),
-                 text.isValid() ? text : app.color(QPalette::WindowText));
-    }
-    if (!edit) {
-        // Only GroupBox3 paints a background of its own; the labels, links
-        // among them, are transparent.
-        QCOMPARE(w->autoFillBackground(), background.isValid());
-        if (background.isValid())
-            QCOMPARE(w->palette().color(QPalette::Window), background);
-    }
-}
-
-// After 100 and "K", each declared colour in the pixels of its control.
-void LookTest::declaredColoursOnScreen_data()
-{
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<int>("tolerance");
-    QTest::addColumn<double>("share"); // of the control's pixels, at least
-    QTest::addColumn<int>("line");     // a horizontal run at least this long (px)
-
-    QTest::newRow("Edit_taux background") << "Edit_taux" << kTauxBase << 4 << 0.5 << 0;
-    QTest::newRow("Edit_taux yellow text") << "Edit_taux" << kYellow << 60 << 0.01 << 0;
-    QTest::newRow("GroupBox3 background") << "GroupBox3" << kGroupBox3 << 2 << 0.5 << 0;
-    // Struck out: a silver line across "124,32".
-    QTest::newRow("Edit_valeur_14 silver text") << "Edit_valeur_14" << kSilver << 16 << 0.01 << 25;
-    QTest::newRow("Edit_delta red text") << "Edit_delta" << kRed << 60 << 0.01 << 0;
-    // Underlined across the caption.
-    QTest::newRow("JvLabel2 blue") << "JvLabel2" << kBlue << 60 << 0.05 << 55;
-    QTest::newRow("JvLabel1 blue") << "JvLabel1" << kBlue << 60 << 0.05 << 35;
-    QTest::newRow("JvLabel1 on GroupBox3's background") << "JvLabel1" << kGroupBox3 << 2 << 0.3 << 0;
-}
-
+// After 100 and "K", each declared colour in the pixels of its control: a
+// background over half of it, a text colour in its text, an underline or a
+// strike-out as a line across the text, and the parent's own background
+// around a transparent label.
 void LookTest::declaredColoursOnScreen()
 {
-    QFETCH(QString, control);
-    QFETCH(QColor, colour);
-    QFETCH(int, tolerance);
-    QFETCH(double, share);
-    QFETCH(int, line);
-
     f.enterBase(QStringLiteral("100"));
     f.clickOption(f.w.RadioButton5);
-    QCOMPARE(f.fields(), (QStringList{QStringLiteral("11,5%"), QStringLiteral("111,5"),
-                                      QStringLiteral("124,32"), QStringLiteral("123"),
-                                      QStringLiteral("1,32")}));
+    QVERIFY(!f.fields().contains(QString()));
     const QPixmap pixmap = f.window()->grab();
+    const qreal dpr = pixmap.devicePixelRatio();
     const QImage shot = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage image = part(shot, pixmap.devicePixelRatio(), f.window()->findChild<QWidget*>(control));
-    const int n = countNear(image, colour, tolerance);
-    QVERIFY2(n >= share * image.width() * image.height(),
-             qPrintable(QStringLiteral("%1 of %2 pixels").arg(n).arg(image.width() * image.height())));
-    const int run = longestRun(image, colour, tolerance);
-    QVERIFY2(run >= line * pixmap.devicePixelRatio(),
-             qPrintable(QStringLiteral("longest run %1").arg(run)));
-}
 
-void LookTest::linkHotTracking_data()
-{
-    QTest::addColumn<QString>("link");
-    QTest::newRow("JvLabel2") << "JvLabel2";
-    QTest::newRow("JvLabel1") << "JvLabel1";
+    QStringList wrong;
+    int checked = 0;
+    for (const form::Control* c : components(f)) {
+        QWidget* w = widgetOf(*c);
+        if (w->isHidden())
+            continue;
+        const QString name = fromUtf8(c->Name());
+        const QImage image = part(shot, dpr, w);
+        const int pixels = image.width() * image.height();
+        if (c->color) {
+            const int n = countNear(image, brindelor::ui::toQColor(*c->color), 4);
+            ++checked;
+            if (n * 2 < pixels)
+                wrong << QStringLiteral("%1: %2 of %3 pixels in its background").arg(name).arg(n).arg(pixels);
+        }
+        const auto* edit = qobject_cast<QLineEdit*>(w);
+        const QString text = edit ? edit->text() : captionOf(w).value_or(QString());
+        if (c->textColor && !text.isEmpty()) {
+            const QColor colour = brindelor::ui::toQColor(*c->textColor);
+            const int tolerance = std::min(60, distance(colour, backgroundOf(*c)) / 2);
+            // An edit's frame is no text of it.
+            const QImage inside = edit ? part(shot, dpr, w, QMargins(3, 3, 3, 3)) : image;
+            const int n = countNear(inside, colour, tolerance);
+            ++checked;
+            if (n * 100 < inside.width() * inside.height())
+                wrong << QStringLiteral("%1: %2 pixels of its text colour").arg(name).arg(n);
+            const form::FontStyle style = c->effectiveFont();
+            if (style.underline || style.strikeOut) {
+                const int line = QFontMetrics(w->font()).horizontalAdvance(text) * 7 / 10;
+                const int run = longestRun(inside, colour, tolerance);
+                if (run < line * dpr)
+                    wrong << QStringLiteral("%1: a line of %2 px across its text").arg(name).arg(run);
+            }
+        }
+        const bool transparent = c->kind() == form::Control::Kind::Label || c->kind() == form::Control::Kind::LinkLabel;
+        if (transparent && c->parent()->color) {
+            const int n = countNear(image, brindelor::ui::toQColor(*c->parent()->color), 2);
+            ++checked;
+            if (n * 10 < pixels * 3)
+                wrong << QStringLiteral("%1: %2 of %3 pixels of its parent's background").arg(name).arg(n).arg(pixels);
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    QVERIFY(checked > 0);
 }
 
 void LookTest::linkHotTracking()
 {
-    QFETCH(QString, link);
-    auto* label = f.window()->findChild<LinkLabel*>(link);
-    QVERIFY(label);
     QWindow* window = f.handle();
     // Over the window's face, away from any control.
-    const QPoint away(216, 4);
+    const QPoint away(f.window()->width() - 4, 4);
     const auto pointer = [window] { return window->cursor().shape(); };
-    const auto declaredLook = [label] {
-        return label->captionFont().bold() && label->captionFont().underline()
-            && label->captionColor() == kBlue;
-    };
+    int links = 0;
+    for (const form::Control* c : components(f)) {
+        auto* label = qobject_cast<LinkLabel*>(widgetOf(*c));
+        if (!label)
+            continue;
+        ++links;
+        const QString name = fromUtf8(c->Name());
+        const auto declaredLook = [c] { return departures(*c).isEmpty(); };
 
-    // Qt drops a move to where the pointer already is, and the last window
-    // left it at `away`: this window would never see the pointer come in.
-    QTest::mouseMove(window, away - QPoint(1, 0));
-    QTest::mouseMove(window, away);
-    QVERIFY(!label->isHot());
-    QVERIFY(declaredLook());
-    QCOMPARE(pointer(), Qt::ArrowCursor);
+        // Qt drops a move to where the pointer already is, and the last
+        // window left it at `away`: this one would never see it come in.
+        QTest::mouseMove(window, away - QPoint(1, 0));
+        QTest::mouseMove(window, away);
+        QVERIFY2(!label->isHot(), qPrintable(name));
+        QVERIFY2(declaredLook(), qPrintable(departures(*c).join(u", ")));
+        QCOMPARE(pointer(), Qt::ArrowCursor);
 
-    QTest::mouseMove(window, label->mapTo(f.window(), label->rect().center()));
-    QTRY_VERIFY(label->isHot());
-    QVERIFY(!label->captionFont().bold());
-    QVERIFY(!label->captionFont().underline());
-    QCOMPARE(label->captionColor(), label->palette().color(QPalette::WindowText));
-    QCOMPARE(pointer(), Qt::ArrowCursor);
-    // Nothing else of it changes.
-    QCOMPARE(label->geometry(), link == u"JvLabel2" ? QRect(11, 15, 75, 13) : QRect(25, 77, 49, 15));
+        QTest::mouseMove(window, label->mapTo(f.window(), label->rect().center()));
+        QTRY_VERIFY2(label->isHot(), qPrintable(name));
+        QVERIFY(!label->captionFont().bold());
+        QVERIFY(!label->captionFont().underline());
+        QCOMPARE(label->captionColor(), label->palette().color(QPalette::WindowText));
+        QCOMPARE(pointer(), Qt::ArrowCursor);
+        // Nothing else of it changes.
+        QCOMPARE(label->geometry(), brindelor::ui::toQRect(c->bounds));
 
-    QTest::mouseMove(window, away);
-    QTRY_VERIFY(!label->isHot());
-    QVERIFY(declaredLook());
-    QCOMPARE(pointer(), Qt::ArrowCursor);
-}
-
-void LookTest::linkClick_data()
-{
-    QTest::addColumn<QString>("link");
-    QTest::addColumn<QUrl>("url");
-    QTest::newRow("JvLabel2") << "JvLabel2" << kAmeli;
-    QTest::newRow("JvLabel1") << "JvLabel1" << kLegifrance;
+        QTest::mouseMove(window, away);
+        QTRY_VERIFY2(!label->isHot(), qPrintable(name));
+        QVERIFY2(declaredLook(), qPrintable(departures(*c).join(u", ")));
+        QCOMPARE(pointer(), Qt::ArrowCursor);
+    }
+    QCOMPARE(links, 2);
 }
 
 void LookTest::linkClick()
 {
-    QFETCH(QString, link);
-    QFETCH(QUrl, url);
     QList<QUrl> opened;
     brindelor::ui::setUrlSeam([&opened](const QUrl& u) { opened << u; });
     const auto restore = qScopeGuard([] { brindelor::ui::setUrlSeam({}); });
@@ -528,8 +583,15 @@ void LookTest::linkClick()
     const QString entry = f.entry()->text();
     QWidget* focus = QApplication::focusWidget();
 
-    f.click(f.window()->findChild<LinkLabel*>(link));
-    QCOMPARE(opened, QList<QUrl>{url});
+    QList<QUrl> addresses;
+    for (const form::Control* c : components(f)) {
+        if (c->kind() != form::Control::Kind::LinkLabel)
+            continue;
+        addresses << QUrl(fromUtf8(static_cast<const form::LinkLabel*>(c)->url));
+        f.click(widgetOf(*c));
+        QCOMPARE(opened, addresses);
+    }
+    QCOMPARE(addresses.size(), 2);
     QCOMPARE(f.fields(), fields);
     QCOMPARE(f.entry()->text(), entry);
     QCOMPARE(QApplication::focusWidget(), focus);
@@ -541,30 +603,106 @@ void LookTest::linkClick()
     QCOMPARE(f.beeps, 0);
 }
 
-void LookTest::accessibleNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("JvCalcEdit1") << "Tarif de base";
-    QTest::newRow("Edit_taux") << "Augmentation";
-    QTest::newRow("Edit_valeur_13") << "01/07/2013";
-    QTest::newRow("Edit_valeur_14") << "01/03/2014";
-    QTest::newRow("Edit_valeur_14_JO") << "JO 2012";
-    QTest::newRow("Edit_delta") << "Différence";
-}
-
+// What a screen reader is told of each control with a name of its own (the
+// entry and the result fields, named after their labels), with or without
+// a value in it.
 void LookTest::accessibleNames()
 {
-    QFETCH(QString, name);
-    QWidget* edit = control(QTest::currentDataTag());
-    QVERIFY(edit);
-    // What a screen reader is told, with or without a value in the field.
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(edit);
-    QVERIFY(a);
-    QCOMPARE(a->role(), QAccessible::EditableText);
-    QCOMPARE(a->text(QAccessible::Name), name);
+    const auto named = [this] {
+        QStringList wrong;
+        int count = 0;
+        for (const form::Control* c : components(f)) {
+            if (c->accessibleName.empty())
+                continue;
+            ++count;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widgetOf(*c));
+            const QString name = a ? a->text(QAccessible::Name) : QStringLiteral("(none)");
+            if (!a || a->role() != QAccessible::EditableText || name != fromUtf8(c->accessibleName))
+                wrong << fromUtf8(c->Name()) + QStringLiteral(": ") + name;
+        }
+        if (count == 0)
+            wrong << QStringLiteral("no control with a name of its own");
+        return wrong;
+    };
+    QStringList wrong = named();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     f.enterBase(QStringLiteral("100"));
     f.clickOption(f.w.RadioButton5);
-    QCOMPARE(a->text(QAccessible::Name), name);
+    wrong = named();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+// The hidden compute button is out of every road: no focus, no place in
+// the window's accessible tree, and a press it is still asked for directly
+// runs nothing.
+void LookTest::hiddenButtonOutOfReach()
+{
+    QWidget* button = widgetOf(*f.form->Button1);
+    QVERIFY(button->isHidden());
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.window());
+    QVERIFY(window);
+    QStringList seenInTree;
+    walk(window, [&](QAccessibleInterface* a) {
+        auto* w = qobject_cast<QWidget*>(a->object());
+        if (w == button || a->state().invisible || (w && !w->isVisible()))
+            seenInTree << (w ? w->objectName() : QStringLiteral("?"));
+        if (a->state().focusable && w && w->focusPolicy() == Qt::NoFocus)
+            seenInTree << QStringLiteral("%1 focusable").arg(w->objectName());
+    });
+    QVERIFY2(seenInTree.isEmpty(), qPrintable(seenInTree.join(u", ")));
+    QVERIFY(window->indexOfChild(QAccessible::queryAccessibleInterface(widgetOf(*f.form->GroupBox1))) >= 0);
+
+    QAccessibleInterface* direct = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(direct);
+    QVERIFY(!direct->state().focusable);
+    QVERIFY(direct->state().invisible);
+    QVERIFY(!direct->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+    f.runs = 0;
+    direct->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    static_cast<QPushButton*>(button)->click();
+    QTest::qWait(150); // a press is an animated click, 100 ms long
+    QCOMPARE(f.runs, qsizetype(0));
+    QCOMPARE(f.fields(), QStringList(5, QString()));
+    QVERIFY(f.entry()->hasFocus());
+}
+
+// An option is told as the whole box a click selects in, named by its
+// caption, checked as it is; its toggle action acts as a click.
+void LookTest::optionsAccessibleAsTheirBox()
+{
+    int options = 0;
+    for (const form::Control* c : components(f)) {
+        if (c->kind() != form::Control::Kind::RadioButton)
+            continue;
+        ++options;
+        auto* option = qobject_cast<QRadioButton*>(widgetOf(*c));
+        QVERIFY(option);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(option);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::RadioButton);
+        QCOMPARE(a->text(QAccessible::Name), fromUtf8(c->caption));
+        QCOMPARE(a->rect(), QRect(option->mapToGlobal(QPoint(0, 0)), brindelor::ui::toQRect(c->bounds).size()));
+        QVERIFY(a->state().checkable);
+        QCOMPARE(a->state().checked, option->isChecked());
+        QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    }
+    QCOMPARE(options, 12);
+
+    f.type(QStringLiteral("100"));
+    f.runs = 0;
+    QAccessibleInterface* k = QAccessible::queryAccessibleInterface(f.w.RadioButton5);
+    k->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(f.w.RadioButton5->isChecked());
+    QVERIFY(f.w.RadioButton5->hasFocus());
+    QVERIFY(k->state().checked);
+    QCOMPARE(f.runs, qsizetype(1));
+    QCOMPARE(f.fields().value(1), QStringLiteral("111,5"));
+    // Once more on the checked option: nothing changes, nothing is computed.
+    k->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(f.w.RadioButton5->isChecked());
+    QCOMPARE(f.runs, qsizetype(1));
 }
 
 // The program's own start-up runs in initTestCase, so no ui_test_main.h.

@@ -6,15 +6,19 @@ target_compile_definitions(look_tests PRIVATE QT_NO_CAST_FROM_ASCII)
 brindelor_warnings(look_tests)
 
 add_test(NAME look_tests COMMAND look_tests)
-# The same at twice the size through Qt's scaling, and on a desktop whose
-# fontconfig asks for full hinting (wider Tahoma advances).
+# The same at twice the size through Qt's scaling, at 144 dpi (Qt scales by
+# 1.5), and on a desktop whose fontconfig asks for full hinting (wider
+# Tahoma advances).
 add_test(NAME look_tests_scale2 COMMAND look_tests)
+add_test(NAME look_tests_dpi144 COMMAND look_tests)
 add_test(NAME look_tests_full_hinting COMMAND look_tests)
-set_tests_properties(look_tests look_tests_scale2 look_tests_full_hinting PROPERTIES
+set_tests_properties(look_tests look_tests_scale2 look_tests_dpi144 look_tests_full_hinting PROPERTIES
   LABELS appearance TIMEOUT 300)
 set_tests_properties(look_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 set_tests_properties(look_tests_scale2 PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
+set_tests_properties(look_tests_dpi144 PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=144")
 set_tests_properties(look_tests_full_hinting PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CMAKE_CURRENT_LIST_DIR}/fonts-hintfull.conf")
 

@@ -1,11 +1,14 @@
-// The main window as a user meets it: start state, layout, the road of a
-// typical event, Tab and arrows in the modifier groups, Escape, failures
-// shown in the error box, the locale's separators.
+// The main window as a user meets it: start state, each option wired to its
+// handler, Tab and arrows in the modifier groups, Escape, failures shown in
+// the error box, the locale's separators. The layout is the form's and the
+// look test's; the numbers are the core's.
 
 #include "ui_test_main.h"
 #include "window_fixture.h"
 
 #include "link_label.h"
+#include "option_button.h"
+#include "qt_glue.h"
 
 #include "brindelor/version.h"
 
@@ -14,6 +17,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <string_view>
 
 using brindelor::test::WindowFixture;
 
@@ -32,12 +37,11 @@ private slots:
     void cleanup() { f.close(); }
 
     void startState();
-    void controls_data();
-    void controls();
-    void computation_data();
-    void computation();
+    void eachOptionRunsItsHandler_data();
+    void eachOptionRunsItsHandler();
     void clickingTheCheckedOptionDoesNothing();
-    void tabStopsAtTheCheckedOptions();
+    void tabGoesRoundTheStops_data();
+    void tabGoesRoundTheStops();
     void tabSkipsAnOptionFocusedButNotChecked();
     void arrows_data();
     void arrows();
@@ -64,7 +68,7 @@ void WindowTest::startState()
     QCOMPARE(w->objectName(), QStringLiteral("form_CALC"));
     QVERIFY(w->isWindow());
     QVERIFY(!w->inherits("QDialog"));
-    QCOMPARE(w->size(), QSize(220, 359));
+    QCOMPARE(w->size(), brindelor::ui::toQRect(f.form->bounds).size());
     QCOMPARE(f.fields(), QStringList(5, QString()));
     QVERIFY(f.entry()->text().isEmpty());
     QVERIFY(f.entry()->hasFocus());
@@ -86,136 +90,61 @@ void WindowTest::startState()
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(BRINDELOR_VERSION));
 }
 
-void WindowTest::controls_data()
+// Each option of each group runs its own handler: its rate in its group's
+// slot, the other group's rate kept, the five fields computed from both.
+// The other group holds "X" first, so that an option writing the wrong slot
+// shows; "effacer" is reached from "K". The figures are the core's.
+void WindowTest::eachOptionRunsItsHandler_data()
 {
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("geometry");
-
-    const QString w = QStringLiteral("form_CALC");
-    const QString g1 = QStringLiteral("GroupBox1");
-    const QString g2 = QStringLiteral("GroupBox2");
-    const QString g3 = QStringLiteral("GroupBox3");
-    QTest::newRow("Label3") << w << "Augmentation" << QRect(25, 190, 67, 13);
-    QTest::newRow("JvLabel2") << w << "Tarif de base" << QRect(11, 15, 75, 13);
-    QTest::newRow("JvCalcEdit1") << w << "" << QRect(114, 10, 94, 21);
-    QTest::newRow("GroupBox1") << w << "1er Modificateur" << QRect(8, 35, 97, 145);
-    QTest::newRow("RadioButton1") << g1 << "O" << QRect(16, 35, 57, 17);
-    QTest::newRow("RadioButton2") << g1 << "9" << QRect(16, 54, 57, 17);
-    QTest::newRow("RadioButton3") << g1 << "I" << QRect(16, 73, 57, 17);
-    QTest::newRow("RadioButton4") << g1 << "X" << QRect(16, 92, 57, 17);
-    QTest::newRow("RadioButton5") << g1 << "K" << QRect(16, 112, 57, 17);
-    QTest::newRow("RadioButton6") << g1 << "effacer" << QRect(16, 16, 57, 17);
-    QTest::newRow("Button1") << w << "Calculer" << QRect(214, 171, 85, 52);
-    QTest::newRow("Edit_taux") << w << "" << QRect(114, 186, 75, 21);
-    QTest::newRow("GroupBox2") << w << "2ème Modificateur" << QRect(111, 35, 97, 145);
-    QTest::newRow("RadioButton7") << g2 << "O" << QRect(16, 35, 57, 17);
-    QTest::newRow("RadioButton8") << g2 << "9" << QRect(16, 54, 57, 17);
-    QTest::newRow("RadioButton9") << g2 << "I" << QRect(16, 73, 57, 17);
-    QTest::newRow("RadioButton10") << g2 << "X" << QRect(16, 92, 57, 17);
-    QTest::newRow("RadioButton11") << g2 << "K" << QRect(16, 112, 57, 17);
-    QTest::newRow("RadioButton12") << g2 << "effacer" << QRect(16, 16, 57, 17);
-    QTest::newRow("GroupBox3") << w << "Nouveaux Tarifs" << QRect(7, 213, 206, 140);
-    QTest::newRow("Label5") << g3 << "€" << QRect(188, 20, 7, 13);
-    QTest::newRow("Label2") << g3 << "01/07/2013" << QRect(24, 24, 68, 13);
-    QTest::newRow("Label4") << g3 << "01/03/2014" << QRect(24, 51, 68, 13);
-    QTest::newRow("Label6") << g3 << "€" << QRect(188, 51, 7, 13);
-    QTest::newRow("Label8") << g3 << "Différence" << QRect(24, 104, 58, 13);
-    QTest::newRow("JvLabel1") << g3 << "JO 2012" << QRect(25, 77, 49, 15);
-    QTest::newRow("Label7") << g3 << "€" << QRect(188, 80, 7, 13);
-    QTest::newRow("Label9") << g3 << "€" << QRect(190, 105, 7, 13);
-    QTest::newRow("Edit_valeur_13") << g3 << "" << QRect(107, 20, 75, 21);
-    QTest::newRow("Edit_valeur_14") << g3 << "" << QRect(107, 48, 75, 21);
-    QTest::newRow("Edit_valeur_14_JO") << g3 << "" << QRect(107, 75, 75, 21);
-    QTest::newRow("Edit_delta") << g3 << "" << QRect(107, 102, 75, 21);
-}
-
-void WindowTest::controls()
-{
-    QFETCH(QString, parent);
-    QFETCH(QString, caption);
-    QFETCH(QRect, geometry);
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
-    auto* widget = f.window()->findChild<QWidget*>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), geometry);
-    QString text;
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        text = label->text();
-    else if (auto* link = qobject_cast<brindelor::widgets::LinkLabel*>(widget))
-        text = link->caption();
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        text = button->text();
-    else if (auto* box = qobject_cast<QGroupBox*>(widget))
-        text = box->title();
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        text = edit->text();
-    QCOMPARE(text, caption);
-    QVERIFY2(!text.contains(u'&'), "no accelerators");
-    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && name.startsWith(u"Edit_")) {
-        QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QVERIFY(!edit->isReadOnly());
-    }
-}
-
-// Base typed into the entry, options clicked in order, the five texts.
-void WindowTest::computation_data()
-{
-    QTest::addColumn<QString>("base");
     QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<float>("rate1");
+    QTest::addColumn<float>("rate2");
     QTest::addColumn<QStringList>("expected");
 
-    auto fields = [](const char* a, const char* b, const char* c, const char* d, const char* e) {
+    const auto fields = [](const char* a, const char* b, const char* c, const char* d, const char* e) {
         return QStringList{QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c),
                            QString::fromUtf8(d), QString::fromUtf8(e)};
     };
-    // The road of a typical event.
-    QTest::newRow("100, K") << "100" << QStringList{"RadioButton5"}
-                            << fields("11,5%", "111,5", "124,32", "123", "1,32");
-    // Every option's rate, in either group.
-    QTest::newRow("25, O") << "25" << QStringList{"RadioButton1"}
-                           << fields("0,3%", "25,08", "25,15", "25,15", "0");
-    QTest::newRow("25, -, O") << "25" << QStringList{"RadioButton7"}
-                              << fields("0,3%", "25,08", "25,15", "25,15", "0");
-    QTest::newRow("1, 9, I") << "1" << QStringList{"RadioButton2", "RadioButton9"}
-                             << fields("6,5%", "1,07", "1,13", "1,13", "0");
-    QTest::newRow("5, -, 9") << "5" << QStringList{"RadioButton8"}
-                             << fields("1,9%", "5,09", "5,19", "5,19", "0");
-    QTest::newRow("41,81, I, K") << "41,81" << QStringList{"RadioButton3", "RadioButton11"}
-                                 << fields("16,1%", "48,54", "56,36", "55,27", "1,09");
-    QTest::newRow("20,13, -, K") << "20,13" << QStringList{"RadioButton11"}
-                                 << fields("11,5%", "22,44", "25,03", "24,76", "0,27");
-    QTest::newRow("100, X") << "100" << QStringList{"RadioButton4"}
-                            << fields("8%", "108", "116,64", "116", "0,64");
-    QTest::newRow("100, -, X") << "100" << QStringList{"RadioButton10"}
-                               << fields("8%", "108", "116,64", "116", "0,64");
-    QTest::newRow("69,12, K, K") << "69,12" << QStringList{"RadioButton5", "RadioButton11"}
-                                 << fields("23%", "85,02", "104,57", "100,92", "3,65");
-    QTest::newRow("-10, K") << "-10" << QStringList{"RadioButton5"}
-                            << fields("11,5%", "-11,15", "-12,43", "-12,3", "-0,13");
-    QTest::newRow("empty, O, 9") << "" << QStringList{"RadioButton1", "RadioButton8"}
-                                 << fields("2,2%", "0", "0", "0", "0");
-    // Back to "effacer": the second group's rate alone.
-    QTest::newRow("100, O, 9, then effacer")
-        << "100" << QStringList{"RadioButton1", "RadioButton8", "RadioButton6"}
-        << fields("1,9%", "101,9", "103,84", "103,8", "0,04");
-    // Both rates 0 still compute every field.
-    QTest::newRow("11111111111111,45, K, effacer")
-        << "11111111111111,45" << QStringList{"RadioButton5", "RadioButton6"}
-        << fields("0%", "11111111111111,5", "11111111111111,5", "11111111111111,5", "0");
+    struct Option {
+        const char* caption;
+        float rate;
+        QStringList fields;
+        const char* first;  // its number in the first group
+        const char* second; // in the second
+    };
+    const Option options[] = {
+        {"O", 0.3f, fields("8,3%", "108,3", "117,29", "116,6", "0,69"), "RadioButton1", "RadioButton7"},
+        {"9", 1.9f, fields("9,9%", "109,9", "120,78", "119,8", "0,98"), "RadioButton2", "RadioButton8"},
+        {"I", 4.6f, fields("12,6%", "112,6", "126,79", "125,2", "1,59"), "RadioButton3", "RadioButton9"},
+        {"X", 8.0f, fields("16%", "116", "134,56", "132", "2,56"), "RadioButton4", "RadioButton10"},
+        {"K", 11.5f, fields("19,5%", "119,5", "142,8", "139", "3,8"), "RadioButton5", "RadioButton11"},
+        {"effacer", 0.0f, fields("8%", "108", "116,64", "116", "0,64"), "RadioButton6", "RadioButton12"},
+    };
+    for (const Option& o : options) {
+        const bool effacer = std::string_view(o.caption) == "effacer";
+        QStringList first{QStringLiteral("RadioButton10")};
+        QStringList second{QStringLiteral("RadioButton4")};
+        if (effacer) {
+            first << QStringLiteral("RadioButton5");
+            second << QStringLiteral("RadioButton11");
+        }
+        first << QString::fromLatin1(o.first);
+        second << QString::fromLatin1(o.second);
+        QTest::addRow("group 1, %s", o.caption) << first << o.rate << 8.0f << o.fields;
+        QTest::addRow("group 2, %s", o.caption) << second << 8.0f << o.rate << o.fields;
+    }
 }
 
-void WindowTest::computation()
+void WindowTest::eachOptionRunsItsHandler()
 {
-    QFETCH(QString, base);
     QFETCH(QStringList, clicks);
+    QFETCH(float, rate1);
+    QFETCH(float, rate2);
     QFETCH(QStringList, expected);
 
-    f.runs = 0;
-    f.type(base);
-    QCOMPARE(f.entry()->text(), base);
+    f.type(QStringLiteral("100"));
     QCOMPARE(f.fields(), QStringList(5, QString())); // typing computes nothing
+    f.runs = 0;
     for (const QString& name : clicks) {
         QRadioButton* option = f.option(name);
         f.clickOption(option);
@@ -223,6 +152,8 @@ void WindowTest::computation()
         QVERIFY2(option->hasFocus(), qPrintable(name));
     }
     QCOMPARE(f.runs, clicks.size());
+    QCOMPARE(taux_modif1, rate1);
+    QCOMPARE(taux_modif2, rate2);
     QCOMPARE(f.fields(), expected);
     QVERIFY(f.boxes.empty());
     QCOMPARE(f.beeps, 0);
@@ -248,30 +179,69 @@ void WindowTest::clickingTheCheckedOptionDoesNothing()
     QCOMPARE(f.w.Edit_valeur_13->text(), QStringLiteral("123"));
 }
 
-void WindowTest::tabStopsAtTheCheckedOptions()
+// Tab and Shift+Tab round the whole window from the entry, back to it: the
+// checked option of each group is its stop ("X" and "I" here, not the
+// "effacer" Qt would keep), the hidden button none, both ends wrap. Each
+// widget reached hears of a Tab or a Backtab, and an edit selects its text.
+void WindowTest::tabGoesRoundTheStops_data()
 {
-    const QList<QWidget*> forward = {f.w.RadioButton6,     f.w.Edit_taux,      f.w.RadioButton12,
-                                     f.w.Edit_valeur_13,   f.w.Edit_valeur_14, f.w.Edit_valeur_14_JO,
-                                     f.w.Edit_delta,       f.w.JvCalcEdit1};
-    for (QWidget* expected : forward) {
-        f.key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), expected->objectName());
-    }
-    f.key(Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.w.Edit_delta));
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<QStringList>("stops");
+    const QStringList forward{QStringLiteral("RadioButton4"),   QStringLiteral("Edit_taux"),
+                              QStringLiteral("RadioButton9"),   QStringLiteral("Edit_valeur_13"),
+                              QStringLiteral("Edit_valeur_14"), QStringLiteral("Edit_valeur_14_JO"),
+                              QStringLiteral("Edit_delta"),     QStringLiteral("JvCalcEdit1")};
+    QStringList backward(forward.rbegin() + 1, forward.rend());
+    backward << QStringLiteral("JvCalcEdit1");
+    QTest::newRow("Tab") << false << forward;
+    QTest::newRow("Shift+Tab") << true << backward;
+}
 
-    // After a change of choice the new option is the group's stop.
+void WindowTest::tabGoesRoundTheStops()
+{
+    QFETCH(bool, backward);
+    QFETCH(QStringList, stops);
+
+    f.type(QStringLiteral("100"));
     f.clickOption(f.w.RadioButton4);
     f.clickOption(f.w.RadioButton9);
     f.click(f.entry());
-    f.key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.w.RadioButton4));
-    f.key(Qt::Key_Tab);
-    f.key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.w.RadioButton9));
-    f.key(Qt::Key_Backtab);
-    f.key(Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.w.RadioButton4));
+    const QStringList fields = f.fields();
+    QCOMPARE(fields.value(0), QStringLiteral("12,6%"));
+    f.runs = 0;
+
+    // The reason of the last focus-in, whoever got it.
+    struct Reasons : QObject {
+        Qt::FocusReason last = Qt::NoFocusReason;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::FocusIn)
+                last = static_cast<QFocusEvent*>(event)->reason();
+            return false;
+        }
+    } reasons;
+    qApp->installEventFilter(&reasons);
+    const auto remove = qScopeGuard([&reasons] { qApp->removeEventFilter(&reasons); });
+
+    for (const QString& stop : stops) {
+        reasons.last = Qt::NoFocusReason;
+        if (backward)
+            f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            f.key(Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), stop);
+        QCOMPARE(reasons.last, backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(focus))
+            QCOMPARE(edit->selectedText(), edit->text());
+    }
+    QCOMPARE(f.entry()->text(), QStringLiteral("100"));
+    QCOMPARE(f.entry()->selection().length, std::size_t(3)); // selected, as from any keyboard move
+    QCOMPARE(f.runs, qsizetype(0));
+    QCOMPARE(f.fields(), fields);
+    QVERIFY(f.w.RadioButton4->isChecked());
+    QVERIFY(f.w.RadioButton9->isChecked());
 }
 
 void WindowTest::tabSkipsAnOptionFocusedButNotChecked()
@@ -359,12 +329,14 @@ void WindowTest::lettersAndDigitsSelectNoOption()
 // Escape where the focus stands: the entry empties and takes the focus;
 // the control that had it keeps its own state; nothing is recomputed.
 // The whole 57 x 17 box of an option is the button, caption or not.
+// Points of the box, from its top left corner (negative: from its bottom
+// right one).
 void WindowTest::aClickAnywhereInTheBoxSelects_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QPoint>("at");
-    QTest::newRow("K, right part past the caption") << "RadioButton5" << QPoint(50, 8);
-    QTest::newRow("K, bottom right corner") << "RadioButton5" << QPoint(56, 16);
+    QTest::newRow("K, right part past the caption") << "RadioButton5" << QPoint(-7, 8);
+    QTest::newRow("K, bottom right corner") << "RadioButton5" << QPoint(-1, -1);
     QTest::newRow("O of group 2, top left corner") << "RadioButton7" << QPoint(0, 0);
     QTest::newRow("X, right of the caption") << "RadioButton4" << QPoint(40, 9);
 }
@@ -374,9 +346,12 @@ void WindowTest::aClickAnywhereInTheBoxSelects()
     QFETCH(QString, option);
     QFETCH(QPoint, at);
     f.type(QStringLiteral("100"));
-    QRadioButton* target = f.option(option);
-    QCOMPARE(target->size(), QSize(57, 17));
-    f.click(target, at);
+    auto* target = qobject_cast<brindelor::ui::OptionButton*>(f.option(option));
+    QVERIFY(target);
+    // The whole box the layout gives it.
+    QCOMPARE(target->size(), brindelor::ui::toQRect(target->option().bounds).size());
+    f.click(target, QPoint(at.x() < 0 ? target->width() + at.x() : at.x(),
+                           at.y() < 0 ? target->height() + at.y() : at.y()));
     QVERIFY(target->isChecked());
     QVERIFY(target->hasFocus());
     QCOMPARE(f.runs, qsizetype(1));

@@ -18,9 +18,8 @@ using brindelor::widgets::LinkLabel;
 
 namespace {
 
-const QUrl kAmeli(QStringLiteral("https://www.ameli.fr/accueil-de-la-ccam/trouver-un-acte/index.php"));
-const QUrl kLegifrance(QStringLiteral(
-    "https://www.legifrance.gouv.fr/affichTexte.do?cidTexte=JORFTEXT000027478395"));
+const QUrl kFirst(QStringLiteral("https://example.org/pages/first.html"));
+const QUrl kSecond(QStringLiteral("https://example.org/view?page=second"));
 
 // Colours no style would pick by itself, so a pixel of one of them can only
 // come from the role it stands for.
@@ -99,8 +98,8 @@ class LinkLabelTest : public QObject {
   QPoint away() const { return {host_->width() - 5, host_->height() - 5}; }
 
   std::unique_ptr<QWidget> host_;
-  LinkLabel* tarif_ = nullptr;  // as JvLabel2
-  LinkLabel* jo_ = nullptr;     // as JvLabel1, with the shadow
+  LinkLabel* plain_ = nullptr;
+  LinkLabel* shadowed_ = nullptr;  // with the shadow
   QWidget* other_ = nullptr;    // somewhere else to press
   QList<QUrl> opened_;  // the addresses of the labels activated, in order
 };
@@ -117,16 +116,16 @@ void LinkLabelTest::init() {
   host_->setPalette(p);
   host_->setAutoFillBackground(true);
 
-  tarif_ = new LinkLabel(QStringLiteral("Tarif de base"), kAmeli, host_.get());
-  tarif_->move(11, 15);
-  jo_ = new LinkLabel(QStringLiteral("JO 2012"), kLegifrance, host_.get());
-  jo_->setShadow(true);
-  jo_->move(25, 77);
+  plain_ = new LinkLabel(QStringLiteral("Voir la page"), kFirst, host_.get());
+  plain_->move(10, 12);
+  shadowed_ = new LinkLabel(QStringLiteral("Source 1999"), kSecond, host_.get());
+  shadowed_->setShadow(true);
+  shadowed_->move(20, 60);
   other_ = new QWidget(host_.get());
   other_->setGeometry(150, 10, 80, 60);
 
   opened_.clear();
-  for (LinkLabel* link : {tarif_, jo_})
+  for (LinkLabel* link : {plain_, shadowed_})
     connect(link, &LinkLabel::activated, host_.get(), [this, link] { opened_ << link->url(); });
 
   host_->show();
@@ -143,18 +142,18 @@ Shot LinkLabelTest::shoot(const LinkLabel* label) {
 }
 
 void LinkLabelTest::declaredLookIsBlueBoldUnderlinedAndTransparent() {
-  QPalette own = tarif_->palette();
+  QPalette own = plain_->palette();
   own.setColor(QPalette::Window, Qt::magenta);  // would show if the label filled itself
-  tarif_->setPalette(own);
+  plain_->setPalette(own);
 
-  const QFont f = tarif_->captionFont();
+  const QFont f = plain_->captionFont();
   QVERIFY(f.bold());
   QVERIFY(f.underline());
   QCOMPARE(f.pixelSize(), 11);
   QCOMPARE(f.family(), QStringLiteral("Tahoma"));
-  QCOMPARE(tarif_->captionColor(), kLinkBlue);
+  QCOMPARE(plain_->captionColor(), kLinkBlue);
 
-  const Shot shot = shoot(tarif_);
+  const Shot shot = shoot(plain_);
   QVERIFY(shot.count(kLinkBlue) > 0);
   QCOMPARE(shot.count(Qt::magenta), 0);
   // A third at least: the label is as tight as its bold caption.
@@ -164,76 +163,76 @@ void LinkLabelTest::declaredLookIsBlueBoldUnderlinedAndTransparent() {
 }
 
 void LinkLabelTest::hotTrackingOnEnterAndLeave() {
-  const int ascent = QFontMetrics(tarif_->captionFont()).ascent();
-  QCOMPARE(tarif_->cursor().shape(), Qt::ArrowCursor);
-  QVERIFY(tarif_->testAttribute(Qt::WA_SetCursor));
+  const int ascent = QFontMetrics(plain_->captionFont()).ascent();
+  QCOMPARE(plain_->cursor().shape(), Qt::ArrowCursor);
+  QVERIFY(plain_->testAttribute(Qt::WA_SetCursor));
 
-  moveTo(centreOf(tarif_));
-  QVERIFY(tarif_->isHot());
-  QVERIFY(!jo_->isHot());
-  QFont f = tarif_->captionFont();
+  moveTo(centreOf(plain_));
+  QVERIFY(plain_->isHot());
+  QVERIFY(!shadowed_->isHot());
+  QFont f = plain_->captionFont();
   QVERIFY(!f.bold());
   QVERIFY(!f.underline());
   QCOMPARE(f.pixelSize(), 11);
-  QCOMPARE(tarif_->captionColor(), kWindowText);
-  QCOMPARE(tarif_->cursor().shape(), Qt::ArrowCursor);
+  QCOMPARE(plain_->captionColor(), kWindowText);
+  QCOMPARE(plain_->cursor().shape(), Qt::ArrowCursor);
   {
-    const Shot shot = shoot(tarif_);
+    const Shot shot = shoot(plain_);
     QCOMPARE(shot.count(kLinkBlue), 0);
     QVERIFY(shot.count(kWindowText) > 0);
     QVERIFY2(!shot.underlined(ascent, kWindowText), "hot caption still underlined");
   }
 
   moveTo(away());
-  QVERIFY(!tarif_->isHot());
-  f = tarif_->captionFont();
+  QVERIFY(!plain_->isHot());
+  f = plain_->captionFont();
   QVERIFY(f.bold());
   QVERIFY(f.underline());
-  QCOMPARE(tarif_->captionColor(), kLinkBlue);
-  QCOMPARE(tarif_->cursor().shape(), Qt::ArrowCursor);
-  const Shot shot = shoot(tarif_);
+  QCOMPARE(plain_->captionColor(), kLinkBlue);
+  QCOMPARE(plain_->cursor().shape(), Qt::ArrowCursor);
+  const Shot shot = shoot(plain_);
   QVERIFY(shot.count(kLinkBlue) > 0);
   QCOMPARE(shot.count(kWindowText), 0);
   QVERIFY(shot.underlined(ascent, kLinkBlue));
 }
 
 void LinkLabelTest::notHotWhileDisabled() {
-  moveTo(centreOf(tarif_));
-  QVERIFY(tarif_->isHot());
-  tarif_->setEnabled(false);
-  QVERIFY(!tarif_->isHot());
-  tarif_->setEnabled(true);  // the mouse is still over it
-  QVERIFY(tarif_->isHot());
+  moveTo(centreOf(plain_));
+  QVERIFY(plain_->isHot());
+  plain_->setEnabled(false);
+  QVERIFY(!plain_->isHot());
+  plain_->setEnabled(true);  // the mouse is still over it
+  QVERIFY(plain_->isHot());
 }
 
 void LinkLabelTest::notHotDuringDragFromElsewhere() {
   QWindow* window = host_->windowHandle();
   QTest::mousePress(window, Qt::LeftButton, {}, centreOf(other_));
-  moveTo(centreOf(tarif_));
-  QVERIFY(!tarif_->isHot());
-  QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(tarif_));
-  moveTo(centreOf(tarif_) + QPoint(1, 0));
-  QVERIFY2(tarif_->isHot(), "the drag is over and the mouse is on the label");
+  moveTo(centreOf(plain_));
+  QVERIFY(!plain_->isHot());
+  QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(plain_));
+  moveTo(centreOf(plain_) + QPoint(1, 0));
+  QVERIFY2(plain_->isHot(), "the drag is over and the mouse is on the label");
   QVERIFY(opened_.isEmpty());
 }
 
 void LinkLabelTest::notHotWhileApplicationInactive() {
-  moveTo(centreOf(tarif_));
-  QVERIFY(tarif_->isHot());
+  moveTo(centreOf(plain_));
+  QVERIFY(plain_->isHot());
   // The offscreen platform never deactivates the application; send what Qt
   // sends when the user switches to another program, and back.
   emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-  QVERIFY(!tarif_->isHot());
-  QCOMPARE(tarif_->captionColor(), kLinkBlue);
+  QVERIFY(!plain_->isHot());
+  QCOMPARE(plain_->captionColor(), kLinkBlue);
   emit qApp->applicationStateChanged(Qt::ApplicationActive);
-  QVERIFY(tarif_->isHot());
+  QVERIFY(plain_->isHot());
 }
 
 void LinkLabelTest::shadowDrawnUnderCaptionTwoPixelsOff() {
-  LinkLabel plain(QStringLiteral("JO 2012"), kLegifrance);
-  QCOMPARE(jo_->size(), plain.size() + QSize(LinkLabel::kShadowOffset, LinkLabel::kShadowOffset));
+  LinkLabel plain(QStringLiteral("Source 1999"), kSecond);
+  QCOMPARE(shadowed_->size(), plain.size() + QSize(LinkLabel::kShadowOffset, LinkLabel::kShadowOffset));
 
-  const Shot shot = shoot(jo_);
+  const Shot shot = shoot(shadowed_);
   const QRect caption = shot.box(kLinkBlue);
   const QRect shadow = shot.box(kLight);
   QVERIFY(!caption.isEmpty());
@@ -244,9 +243,9 @@ void LinkLabelTest::shadowDrawnUnderCaptionTwoPixelsOff() {
   QVERIFY(shot.run(caption.bottom(), kLinkBlue) >= caption.width() - 1);
 
   // The shadow follows the hot font too, and keeps the button-highlight colour.
-  moveTo(centreOf(jo_));
-  QVERIFY(jo_->isHot());
-  const Shot hot = shoot(jo_);
+  moveTo(centreOf(shadowed_));
+  QVERIFY(shadowed_->isHot());
+  const Shot hot = shoot(shadowed_);
   QVERIFY(hot.count(kLight) > 0);
   QCOMPARE(hot.box(kLight).topLeft(), hot.box(kWindowText).topLeft() + QPoint(2, 2));
 }
@@ -254,16 +253,16 @@ void LinkLabelTest::shadowDrawnUnderCaptionTwoPixelsOff() {
 void LinkLabelTest::sizedToCaption_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<bool>("shadow");
-  QTest::newRow("Tarif de base") << QStringLiteral("Tarif de base") << false;
-  QTest::newRow("JO 2012, shadow") << QStringLiteral("JO 2012") << true;
-  QTest::newRow("long caption, shadow") << QStringLiteral("Différence de tarif 2014") << true;
+  QTest::newRow("short") << QStringLiteral("Voir la page") << false;
+  QTest::newRow("short, shadow") << QStringLiteral("Source 1999") << true;
+  QTest::newRow("long with accents, shadow") << QStringLiteral("Écart de prix entre deux années") << true;
 }
 
 void LinkLabelTest::sizedToCaption() {
   QFETCH(QString, caption);
   QFETCH(bool, shadow);
   // Renamed after construction on purpose: the label must follow its caption.
-  LinkLabel label(QStringLiteral("x"), kAmeli);
+  LinkLabel label(QStringLiteral("x"), kFirst);
   label.setShadow(shadow);
   label.setCaption(caption);
 
@@ -300,11 +299,11 @@ void LinkLabelTest::click_data() {
   QTest::addColumn<Qt::MouseButton>("button");
   QTest::addColumn<bool>("releaseInside");
   QTest::addColumn<bool>("opens");
-  QTest::newRow("Tarif de base, left click") << "tarif" << Qt::LeftButton << true << true;
-  QTest::newRow("JO 2012, left click") << "jo" << Qt::LeftButton << true << true;
-  QTest::newRow("left press inside, release outside") << "tarif" << Qt::LeftButton << false << false;
-  QTest::newRow("right click") << "tarif" << Qt::RightButton << true << false;
-  QTest::newRow("middle click") << "jo" << Qt::MiddleButton << true << false;
+  QTest::newRow("left click") << "plain" << Qt::LeftButton << true << true;
+  QTest::newRow("left click, shadow") << "shadowed" << Qt::LeftButton << true << true;
+  QTest::newRow("left press inside, release outside") << "plain" << Qt::LeftButton << false << false;
+  QTest::newRow("right click") << "plain" << Qt::RightButton << true << false;
+  QTest::newRow("middle click") << "shadowed" << Qt::MiddleButton << true << false;
 }
 
 void LinkLabelTest::click() {
@@ -312,7 +311,7 @@ void LinkLabelTest::click() {
   QFETCH(Qt::MouseButton, button);
   QFETCH(bool, releaseInside);
   QFETCH(bool, opens);
-  LinkLabel* link = label == QLatin1String("tarif") ? tarif_ : jo_;
+  LinkLabel* link = label == QLatin1String("plain") ? plain_ : shadowed_;
   const QPoint inside = centreOf(link);
 
   QWindow* window = host_->windowHandle();
@@ -324,13 +323,13 @@ void LinkLabelTest::click() {
 
   if (opens) {
     QCOMPARE(opened_, QList<QUrl>{link->url()});
-    QCOMPARE(link->url(), label == QLatin1String("tarif") ? kAmeli : kLegifrance);
+    QCOMPARE(link->url(), label == QLatin1String("plain") ? kFirst : kSecond);
   } else {
     QVERIFY(opened_.isEmpty());
   }
   // A click changes nothing of the label itself.
-  QCOMPARE(link->caption(), label == QLatin1String("tarif") ? QStringLiteral("Tarif de base")
-                                                            : QStringLiteral("JO 2012"));
+  QCOMPARE(link->caption(), label == QLatin1String("plain") ? QStringLiteral("Voir la page")
+                                                            : QStringLiteral("Source 1999"));
   QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -338,25 +337,25 @@ void LinkLabelTest::doubleClickActivatesOnce() {
   // Qt delivers press, release, double-click, release: one activation, as
   // a click followed by a double click gives on Windows.
   QWindow* window = host_->windowHandle();
-  const QPoint at = centreOf(tarif_);
+  const QPoint at = centreOf(plain_);
   moveTo(at);
   QTest::mouseDClick(window, Qt::LeftButton, {}, at);
-  QCOMPARE(opened_, QList<QUrl>{kAmeli});
+  QCOMPARE(opened_, QList<QUrl>{kFirst});
   // A later click is a click again.
   QTest::mouseClick(window, Qt::LeftButton, {}, at);
-  QCOMPARE(opened_, (QList<QUrl>{kAmeli, kAmeli}));
+  QCOMPARE(opened_, (QList<QUrl>{kFirst, kFirst}));
 }
 
 void LinkLabelTest::accessibleLink() {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(jo_);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(shadowed_);
   QVERIFY(iface != nullptr);
   QCOMPARE(iface->role(), QAccessible::Link);
-  QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("JO 2012"));
+  QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Source 1999"));
   QVERIFY(!iface->state().focusable);
   QAccessibleActionInterface* action = iface->actionInterface();
   QVERIFY(action != nullptr);
   action->doAction(QAccessibleActionInterface::pressAction());
-  QCOMPARE(opened_, QList<QUrl>{kLegifrance});
+  QCOMPARE(opened_, QList<QUrl>{kSecond});
 }
 
 QTEST_MAIN(LinkLabelTest)
