@@ -120,8 +120,8 @@ Answer keyAnswered(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier
 }
 
 struct PasteTimes {
-    Answer paste;       // Ctrl+V until the window answers again
-    qint64 afterNs = 0; // the slowest of the keys after it, likewise
+    Answer paste; // Ctrl+V until the window answers again
+    Answer after; // the slowest of the keys after it, likewise
     qint64 longestEventNs = 0;
     qint64 longestEventCpuNs = 0;
 };
@@ -148,8 +148,11 @@ PasteTimes pasteAndEdit(const QString& text)
         {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier},
         {Qt::Key_Backtab, Qt::ShiftModifier},
     };
-    for (const auto& [key, modifiers] : next)
-        times.afterNs = std::max(times.afterNs, keyAnswered(key, modifiers).wallNs);
+    for (const auto& [key, modifiers] : next) {
+        const Answer a = keyAnswered(key, modifiers);
+        times.after.wallNs = std::max(times.after.wallNs, a.wallNs);
+        times.after.cpuNs = std::max(times.after.cpuNs, a.cpuNs);
+    }
     times.longestEventNs = timingApp()->longestNs;
     times.longestEventCpuNs = timingApp()->longestCpuNs;
     return times;
@@ -188,17 +191,20 @@ void BM_MegabytePasteAnswered(benchmark::State& state)
     qint64 paste = 0;
     qint64 pasteCpu = 0;
     qint64 after = 0;
+    qint64 afterCpu = 0;
     qint64 longest = 0;
     for (auto _ : state) {
         const PasteTimes t = pasteAndEdit(pasted);
         paste = std::max(paste, t.paste.wallNs);
         pasteCpu = std::max(pasteCpu, t.paste.cpuNs);
-        after = std::max(after, t.afterNs);
+        after = std::max(after, t.after.wallNs);
+        afterCpu = std::max(afterCpu, t.after.cpuNs);
         longest = std::max(longest, t.longestEventNs);
     }
     state.counters["paste_answered_ms"] = ms(paste);
     state.counters["paste_answered_cpu_ms"] = ms(pasteCpu);
     state.counters["slowest_key_after_ms"] = ms(after);
+    state.counters["slowest_key_after_cpu_ms"] = ms(afterCpu);
     state.counters["longest_event_ms"] = ms(longest);
 }
 BENCHMARK(BM_MegabytePasteAnswered)->Unit(benchmark::kMillisecond)->Iterations(3);
