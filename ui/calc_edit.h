@@ -1,13 +1,13 @@
 #pragma once
-// The base-tariff entry's native control: our line editor with the
+// The base-tariff entry's native control: Qt's line edit with the
 // drop-down button. The form's entry decides every rule (typing, pasting,
-// rewriting, the calculator); this forwards the events and draws the
-// unfocused value right-aligned.
-
-#include "line_editor.h"
+// rewriting, the calculator); this hands it the typed text and every paste
+// before it goes in, and draws the unfocused value right-aligned. Editing,
+// undo, input methods, the context menu and accessibility stay Qt's.
 
 #include "brindelor/form/peers.h"
 
+#include <QLineEdit>
 #include <QString>
 
 class QToolButton;
@@ -19,7 +19,7 @@ class CalcEdit;
 
 namespace brindelor::ui {
 
-class CalcEdit final : public widgets::LineEditor, public form::EntryPeer {
+class CalcEdit final : public QLineEdit, public form::EntryPeer {
     Q_OBJECT
 public:
     CalcEdit(form::CalcEdit& entry, QWidget* parent);
@@ -45,11 +45,11 @@ public:
     void displayChanged() override { update(); }
 
 protected:
-    void typeText(const QString& typed) override;
-    bool keeps(const QString& resulting) const override;
-    void refused() override;
-
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -57,10 +57,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Whether the text left by putting inserted in place of length units
+    // at position is one the form keeps from a paste; a refusal beeps.
+    bool pasteKept(qsizetype position, qsizetype length, const QString& inserted);
+    // The same for a paste over the selection, as Qt pastes.
+    bool pasteOverSelectionKept(const QString& pasted);
     void placeButton();
 
     form::CalcEdit& entry_;
     QToolButton* button_ = nullptr;
+    bool composing_ = false; // an input method's composition is shown
 };
 
 } // namespace brindelor::ui

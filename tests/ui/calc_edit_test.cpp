@@ -1,5 +1,6 @@
 // The base-tariff entry in the window: typing, the rewriting when the focus
-// comes and goes, the display without the focus, pasting, and the
+// comes and goes, the display without the focus, pasting by every way Qt
+// pastes, input methods, the undo of what went through the rules, and the
 // drop-down calculator.
 
 #include "ui_test_main.h"
@@ -75,6 +76,8 @@ private slots:
     void typingOverALoneSurrogate();
     void typingBetweenGroups();
     void editingKeys();
+    void undoSteps_data();
+    void undoSteps();
     void rewriting_data();
     void rewriting();
     void mouseFocusSelectsNothing();
@@ -85,8 +88,12 @@ private slots:
     void typingAfterPastedSpaces();
     void drop_data();
     void drop();
-    void middleClickPaste();
+    void selectionPaste_data();
+    void selectionPaste();
     void inputMethodCommit();
+    void inputMethodComposition();
+    void inputMethodCommitReplaces_data();
+    void inputMethodCommitReplaces();
     void inputMethodHints();
     void megabytePaste();
 
@@ -231,6 +238,69 @@ void CalcEditTest::editingKeys()
     QCOMPARE(f.entry()->text(), QStringLiteral("77"));
     QCOMPARE(f.beeps, 0);
     QCOMPARE(f.fields(), QStringList(5, QString()));
+}
+
+// Keys into the empty entry ("<" is Left, "*" Ctrl+A, "v" Ctrl+V), the
+// text after them, then the text after each Ctrl+Z until nothing is left to
+// undo. Typing goes through the rules yet is undone as typing in any edit;
+// redo walks the same steps back.
+void CalcEditTest::undoSteps_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("undone");
+
+    QTest::newRow("typing in a row is one step") << "123" << "" << "123" << QStringList{""};
+    QTest::newRow("the decimal key is typing too") << "1.5" << "" << "1,5" << QStringList{""};
+    QTest::newRow("a caret move separates") << "12<3" << "" << "132" << QStringList{"12", ""};
+    // The rule puts a "1" typed into "11" after both: still one step.
+    QTest::newRow("typing where the rule inserts beside the caret") << "11<11" << "" << "1111"
+                                                                    << QStringList{"11", ""};
+    QTest::newRow("a paste is its own step") << "1v4" << "23" << "1234" << QStringList{"123", "1", ""};
+    QTest::newRow("typing over a selection brings it back") << "12345*9" << "" << "9" << QStringList{"12345", ""};
+}
+
+void CalcEditTest::undoSteps()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, clip);
+    QFETCH(QString, after);
+    QFETCH(QStringList, undone);
+
+    QGuiApplication::clipboard()->setText(clip);
+    for (const QChar c : keys) {
+        if (c == u'<')
+            f.key(Qt::Key_Left);
+        else if (c == u'*')
+            f.key(Qt::Key_A, Qt::ControlModifier);
+        else if (c == u'v')
+            f.key(Qt::Key_V, Qt::ControlModifier);
+        else
+            f.type(QString(c));
+    }
+    QCOMPARE(f.entry()->text(), after);
+    QCOMPARE(f.beeps, 0);
+
+    QStringList seen;
+    while (f.entry()->isUndoAvailable() && seen.size() <= undone.size()) {
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        seen << f.entry()->text();
+    }
+    QCOMPARE(seen, undone);
+
+    QStringList expected;
+    for (qsizetype i = undone.size() - 2; i >= 0; --i)
+        expected << undone.at(i);
+    expected << after;
+    const QKeySequence redo = QKeySequence::keyBindings(QKeySequence::Redo).value(0);
+    QStringList redone;
+    while (f.entry()->isRedoAvailable() && redone.size() <= expected.size()) {
+        QTest::keySequence(f.handle(), redo);
+        redone << f.entry()->text();
+    }
+    QCOMPARE(redone, expected);
+    QCOMPARE(f.beeps, 0);
 }
 
 // Typed text; the text once the focus has left; what the entry shows then.
@@ -423,20 +493,46 @@ void CalcEditTest::drop()
     QCoreApplication::sendEvent(f.entry(), &dropEvent);
     QCOMPARE(f.entry()->text(), after);
     QCOMPARE(f.beeps, beeps);
+    // A refused drop left no step to redo.
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QTest::keySequence(f.handle(), QKeySequence::keyBindings(QKeySequence::Redo).value(0));
+    QCOMPARE(f.entry()->text(), after);
 }
 
-void CalcEditTest::middleClickPaste()
+// The X11 selection, pasted by the middle button where it is pressed or by
+// Ctrl+Shift+Insert at the caret.
+void CalcEditTest::selectionPaste_data()
 {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("middle button") << false;
+    QTest::newRow("Ctrl+Shift+Insert") << true;
+}
+
+void CalcEditTest::selectionPaste()
+{
+    QFETCH(bool, byKey);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection())
         QSKIP("no selection clipboard on this platform (run under X11)");
+    const QKeySequence selectionKey(QStringLiteral("Ctrl+Shift+Ins"));
+    if (byKey && !QKeySequence::keyBindings(QKeySequence::Paste).contains(selectionKey))
+        QSKIP("Ctrl+Shift+Insert pastes the selection with X11 bindings only");
+    const auto paste = [&] {
+        if (byKey)
+            f.key(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            f.click(f.entry(), QPoint(f.entry()->width() - 25, 10), Qt::MiddleButton);
+    };
     f.type(QStringLiteral("12"));
+    clipboard->setText(QStringLiteral("x"));
     clipboard->setText(QStringLiteral(",3,4"), QClipboard::Selection);
-    f.click(f.entry(), QPoint(f.entry()->width() - 25, 10), Qt::MiddleButton);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral(",3,4"));
+    paste();
     QCOMPARE(f.entry()->text(), QStringLiteral("12"));
     QCOMPARE(f.beeps, 1);
     clipboard->setText(QStringLiteral("34"), QClipboard::Selection);
-    f.click(f.entry(), QPoint(f.entry()->width() - 25, 10), Qt::MiddleButton);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("34"));
+    paste();
     QCOMPARE(f.entry()->text(), QStringLiteral("1234"));
     QCOMPARE(f.beeps, 1);
 }
@@ -449,6 +545,79 @@ void CalcEditTest::inputMethodCommit()
     QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
     QCOMPARE(f.entry()->text(), QStringLiteral("1,2"));
     QCOMPARE(f.beeps, 1);
+}
+
+void CalcEditTest::inputMethodComposition()
+{
+    // A composition is shown, not in the text, and meets no rule until it
+    // is committed.
+    f.type(QStringLiteral("5"));
+    QInputMethodEvent preedit(QStringLiteral("1a"), {{QInputMethodEvent::Cursor, 2, 1, {}}});
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &preedit);
+    QCOMPARE(f.entry()->text(), QStringLiteral("5"));
+    QCOMPARE(f.beeps, 0);
+    QCOMPARE(f.entry()->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("5"));
+
+    // Committed, it is typing; a composition may start again at once.
+    QInputMethodEvent commit(QStringLiteral("2"), {{QInputMethodEvent::Cursor, 1, 1, {}}});
+    commit.setCommitString(QStringLiteral("1a"));
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    QCOMPARE(f.entry()->text(), QStringLiteral("51"));
+    QCOMPARE(f.beeps, 1);
+    QInputMethodEvent end;
+    end.setCommitString(QStringLiteral("2"));
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &end);
+    QCOMPARE(f.entry()->text(), QStringLiteral("512"));
+    QCOMPARE(f.entry()->cursorPosition(), 3);
+    QCOMPARE(f.beeps, 1);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.entry()->text(), QString());
+}
+
+// Into a pasted "12345", the caret placed by keys ("^" Home, ">" Right,
+// "<" Left): a commit replacing a range relative to the caret; the text and
+// the caret after, the beeps.
+void CalcEditTest::inputMethodCommitReplaces_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("plain commit") << "^>" << "67" << 0 << 0 << "1672345" << 3 << 0;
+    QTest::newRow("the two before the caret") << "" << "9" << -3 << 2 << "1295" << 3 << 0;
+    QTest::newRow("the one after the caret") << "^>" << "67" << 0 << 1 << "167345" << 3 << 0;
+    QTest::newRow("no commit: removed") << "" << "" << -2 << 2 << "123" << 3 << 0;
+    QTest::newRow("beyond the end: up to it") << "<" << "9" << 0 << 9 << "12349" << 5 << 0;
+    // The range stays selected, as typing over it would have replaced it.
+    QTest::newRow("a letter refused, nothing replaced") << "" << "a" << -3 << 2 << "12345" << 4 << 1;
+}
+
+void CalcEditTest::inputMethodCommitReplaces()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, commit);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, after);
+    QFETCH(int, cursor);
+    QFETCH(int, beeps);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    for (const QChar c : keys)
+        f.key(c == u'^' ? Qt::Key_Home : c == u'>' ? Qt::Key_Right : Qt::Key_Left);
+    QInputMethodEvent event;
+    event.setCommitString(commit, start, length);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
+    QCOMPARE(f.entry()->text(), after);
+    QCOMPARE(f.entry()->cursorPosition(), cursor);
+    QCOMPARE(f.beeps, beeps);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.entry()->text(), beeps == 0 ? QStringLiteral("12345") : QString());
 }
 
 void CalcEditTest::inputMethodHints()
