@@ -40,31 +40,23 @@ int rounded(const val& number) { return static_cast<int>(std::lround(number.as<d
 Calculator::Calculator(Host& host, Entry& entry)
     : entry_(entry)
 {
+    std::string html = "<div id=\"calculatorDisplay\" class=\"display\" aria-live=\"polite\" style=\""
+        + box(kMargin, kMargin, kInnerWidth, kKeyHeight) + "\"></div>";
+    for (std::size_t i = 0; i < std::size(form::kCalculatorKeys); ++i) {
+        const form::CalculatorKeyInfo& info = form::kCalculatorKeys[i];
+        html += "<div id=\"" + escaped(info.id) + "\" class=\"key\" role=\"button\" data-key=\"" + std::to_string(i)
+            + "\" title=\"" + escaped(info.tip) + "\" aria-label=\"" + escaped(info.accessibleName) + "\" style=\""
+            + box(kMargin + info.column * (kKeyWidth + kKeyGap), kGridTop + info.row * (kKeyHeight + kKeyGap),
+                  info.columnSpan * kKeyWidth + (info.columnSpan - 1) * kKeyGap, kKeyHeight)
+            + "\">" + escaped(info.caption) + "</div>";
+    }
     panel_ = Host::create("div", val::global("document")["body"], "calculator", "calculator");
     panel_.call<void>("setAttribute", std::string("role"), std::string("group"));
     panel_.call<void>("setAttribute", std::string("aria-label"), std::string("Calculatrice"));
     panel_.set("hidden", true);
-    panel_["style"].set("cssText", box(0, 0, kWidth, kHeight));
-
-    display_ = Host::create("div", panel_, "calculatorDisplay", "display");
-    display_.call<void>("setAttribute", std::string("aria-live"), std::string("polite"));
-    display_["style"].set("cssText", box(kMargin, kMargin, kInnerWidth, kKeyHeight));
-
-    for (std::size_t i = 0; i < std::size(form::kCalculatorKeys); ++i) {
-        const form::CalculatorKeyInfo& info = form::kCalculatorKeys[i];
-        val key = Host::create("div", panel_, std::string(info.id), "key");
-        key.call<void>("setAttribute", std::string("role"), std::string("button"));
-        key.call<void>("setAttribute", std::string("data-key"), std::to_string(i));
-        key.set("title", std::string(info.tip));
-        key.call<void>("setAttribute", std::string("aria-label"), std::string(info.accessibleName));
-        key.set("textContent", std::string(info.caption));
-        key["style"].set("cssText", box(kMargin + info.column * (kKeyWidth + kKeyGap),
-                                        kGridTop + info.row * (kKeyHeight + kKeyGap),
-                                        info.columnSpan * kKeyWidth + (info.columnSpan - 1) * kKeyGap,
-                                        kKeyHeight));
-        if (info.key == form::CalculatorKey::Point)
-            point_ = key;
-    }
+    panel_.set("innerHTML", html);
+    display_ = panel_.call<val>("querySelector", std::string(".display"));
+    point_ = panel_.call<val>("querySelector", std::string("#keyPoint"));
     host.listen(panel_, "click", *this);
 }
 

@@ -1,10 +1,7 @@
 #include "elements.h"
 
-#include "brindelor/form/calc_edit.h"
-#include "brindelor/form/controls.h"
-
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 
 namespace brindelor::web {
 
@@ -59,16 +56,8 @@ std::string editCss(const form::Control& control)
     return ";background-color:" + cssColor(*control.color) + ";box-shadow:inset 0 1px 0 " + darker(*control.color);
 }
 
-} // namespace
-
-std::string cssColor(const form::Rgb& color)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red, color.green, color.blue);
-    return text;
-}
-
-void applyLayout(val node, const form::Control& control)
+// Place, font and colours of a component.
+std::string layoutCss(const form::Control& control)
 {
     const form::Rect& r = control.bounds;
     std::string css = "left:" + px(r.left) + ";top:" + px(r.top) + ";height:" + px(r.height);
@@ -78,40 +67,82 @@ void applyLayout(val node, const form::Control& control)
     css += fontCss(control.effectiveFont());
     if (control.textColor)
         css += ";color:" + cssColor(*control.textColor);
-    if (control.color && control.kind() != form::Control::Kind::Edit
-        && control.kind() != form::Control::Kind::CalcEdit)
+    const bool edit = control.kind() == form::Control::Kind::Edit || control.kind() == form::Control::Kind::CalcEdit;
+    if (control.color && !edit)
         css += ";background-color:" + cssColor(*control.color);
     switch (control.alignment) {
     case form::Alignment::Left: break;
     case form::Alignment::Center: css += ";text-align:center"; break;
     case form::Alignment::Right: css += ";text-align:right"; break;
     }
-    node["style"].set("cssText", css);
-    if (!control.visible)
-        node.set("hidden", true);
-    if (!control.accessibleName.empty())
-        setAttribute(node, "aria-label", control.accessibleName);
+    return css;
 }
 
-val createGroupBox(const val& parent, const form::GroupBox& box)
+} // namespace
+
+std::string cssColor(const form::Rgb& color)
 {
-    const bool options = std::any_of(box.children().begin(), box.children().end(), [](const form::Control* c) {
-        return c->kind() == form::Control::Kind::RadioButton;
-    });
-    val node = Host::create("div", parent, box.Name(), "groupbox");
-    setAttribute(node, "role", options ? "radiogroup" : "group");
-    setAttribute(node, "aria-labelledby", box.Name() + "_caption");
-    Host::create("div", node, {}, "frame");
-    val caption = Host::create("span", node, box.Name() + "_caption", "caption");
-    caption.set("textContent", box.caption);
-    caption["style"].set("backgroundColor", backgroundOf(box));
-    return node;
+    // Not through printf, which would bring its floating-point formatting
+    // into the page.
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const std::uint8_t channel : {color.red, color.green, color.blue}) {
+        text += kHex[channel >> 4];
+        text += kHex[channel & 15];
+    }
+    return text;
+}
+
+std::string escaped(std::string_view text)
+{
+    std::string html;
+    html.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': html += "&amp;"; break;
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        case '"': html += "&quot;"; break;
+        default: html += c; break;
+        }
+    }
+    return html;
+}
+
+// ---- Element ---------------------------------------------------------------
+
+Element::Element(Host& host, const form::Control& control)
+    : host_(host)
+    , control_(control)
+{
+    host.place(control, *this);
+}
+
+val& Element::node() const
+{
+    if (node_.isUndefined())
+        node_ = host_.element(control_);
+    return node_;
+}
+
+std::string Element::attributes(const char* className, std::string_view extraStyle) const
+{
+    std::string html = " id=\"" + escaped(control_.Name()) + "\" class=\"" + className + "\"";
+    if (peer_ >= 0)
+        html += " data-peer=\"" + std::to_string(peer_) + "\"";
+    if (!control_.visible)
+        html += " hidden";
+    if (!control_.accessibleName.empty())
+        html += " aria-label=\"" + escaped(control_.accessibleName) + "\"";
+    html += " style=\"" + escaped(layoutCss(control_)) + escaped(extraStyle) + "\"";
+    return html;
 }
 
 // ---- FormWindow ------------------------------------------------------------
 
-FormWindow::FormWindow(form::Form& form)
-    : form_(form)
+FormWindow::FormWindow(Host& host, form::Form& form)
+    : host_(host)
+    , form_(form)
 {
     frame_ = Host::create("div", val::global("document")["body"], {}, "window");
     setAttribute(frame_, "role", "group");
@@ -128,6 +159,7 @@ FormWindow::~FormWindow() { frame_.call<void>("remove"); }
 
 void FormWindow::show(form::ControlPeer* first)
 {
+    host_.writeWindow();
     val::global("document").set("title", form_.caption);
     frame_["style"].set("visibility", std::string("visible"));
     if (first)
@@ -136,53 +168,79 @@ void FormWindow::show(form::ControlPeer* first)
     val::global("performance").call<void>("mark", std::string("brindelor-ready"));
 }
 
-// ---- Static, Button --------------------------------------------------------
+// ---- Label, GroupBox, Button -------------------------------------------------
 
-Static::Static(Host&, const form::Control& control, val node)
+Label::Label(Host& host, const form::Label& label)
+    : Element(host, label)
 {
-    applyLayout(node, control);
+}
+
+std::string Label::markup(const std::string&) const
+{
+    return "<div" + attributes("label") + ">" + escaped(control_.caption) + "</div>";
+}
+
+GroupBox::GroupBox(Host& host, const form::GroupBox& box)
+    : Element(host, box)
+{
+}
+
+std::string GroupBox::markup(const std::string& children) const
+{
+    const bool options = std::any_of(control_.children().begin(), control_.children().end(),
+                                     [](const form::Control* c) { return c->kind() == form::Control::Kind::RadioButton; });
+    const std::string caption = escaped(control_.Name()) + "_caption";
+    return "<div" + attributes("groupbox") + " role=\"" + (options ? "radiogroup" : "group") + "\" aria-labelledby=\""
+        + caption + "\"><div class=\"frame\"></div><span id=\"" + caption + "\" class=\"caption\" style=\"background-color:"
+        + backgroundOf(control_) + "\">" + escaped(control_.caption) + "</span>" + children + "</div>";
 }
 
 Button::Button(Host& host, form::Button& button)
-    : host_(host)
+    : Element(host, button)
     , button_(button)
-    , node_(Host::create("button", host.containerOf(button.parent()), button.Name(), "button"))
 {
-    node_.set("type", std::string("button"));
-    node_.set("textContent", button.caption);
-    applyLayout(node_, button);
-    host.listen(node_, "click", *this);
+    peer_ = host.peerIndex(*this);
 }
 
-bool Button::focused() const { return Host::hasFocus(node_); }
+std::string Button::markup(const std::string&) const
+{
+    return "<button type=\"button\"" + attributes("button") + ">" + escaped(control_.caption) + "</button>";
+}
 
-void Button::takeFocus(form::FocusCause cause) { host_.focus(node_, cause); }
+bool Button::focused() const { return Host::hasFocus(node()); }
 
-void Button::handle(const std::string&, val) { button_.clicked(); }
+void Button::takeFocus(form::FocusCause cause) { host_.focus(node(), cause); }
+
+void Button::handle(const std::string& type, val)
+{
+    if (type == "click")
+        button_.clicked();
+}
 
 // ---- LinkLabel ---------------------------------------------------------------
 
 LinkLabel::LinkLabel(Host& host, form::LinkLabel& label)
-    : host_(host)
+    : Element(host, label)
     , label_(label)
-    , node_(Host::create("div", host.containerOf(label.parent()), label.Name(), "link"))
 {
-    setAttribute(node_, "role", "link");
-    node_.set("textContent", label.caption);
-    applyLayout(node_, label);
-    if (label.shadow) {
-        node_["style"].set("textShadow", px(form::LinkLabel::kShadowOffset) + " "
-                                             + px(form::LinkLabel::kShadowOffset) + " 0 var(--Light)");
+    peer_ = host.peerIndex(*this);
+}
+
+std::string LinkLabel::markup(const std::string&) const
+{
+    std::string shadow;
+    if (label_.shadow) {
+        shadow = ";text-shadow:" + px(form::LinkLabel::kShadowOffset) + " " + px(form::LinkLabel::kShadowOffset)
+            + " 0 var(--Light)";
     }
-    for (const char* type : {"click", "mouseenter", "mouseleave"})
-        host.listen(node_, type, *this);
+    return "<div" + attributes("link", shadow) + " role=\"link\">" + escaped(control_.caption) + "</div>";
 }
 
 void LinkLabel::handle(const std::string& type, val event)
 {
-    if (type == "mouseenter") {
+    if (type == "mouseover") {
         setHot(host_.active());
-    } else if (type == "mouseleave") {
+    } else if (type == "mouseout") {
         setHot(false);
     } else if (type == "click") {
         // The second press of a double click is no click.
@@ -191,7 +249,7 @@ void LinkLabel::handle(const std::string& type, val event)
     }
 }
 
-void LinkLabel::activeChanged() { setHot(host_.active() && node_.call<bool>("matches", std::string(":hover"))); }
+void LinkLabel::activeChanged() { setHot(host_.active() && node().call<bool>("matches", std::string(":hover"))); }
 
 void LinkLabel::setHot(bool hot)
 {
@@ -200,45 +258,41 @@ void LinkLabel::setHot(bool hot)
     hot_ = hot;
     // Hot: the window's own font and text colour; else the declared ones.
     const form::FontStyle font = hot ? label_.owner().effectiveFont() : label_.effectiveFont();
-    val style = node_["style"];
+    val style = node()["style"];
     style.set("fontWeight", std::string(font.bold ? "bold" : "normal"));
     style.set("fontStyle", std::string(font.italic ? "italic" : "normal"));
     std::string decoration = font.underline ? "underline" : "";
     if (font.strikeOut)
         decoration += decoration.empty() ? "line-through" : " line-through";
     style.set("textDecoration", decoration.empty() ? std::string("none") : decoration);
-    if (hot)
-        style.set("color", std::string("var(--WindowText)"));
-    else
-        style.set("color", label_.textColor ? cssColor(*label_.textColor) : std::string("var(--WindowText)"));
-    setClass(node_, "hot", hot);
+    style.set("color", hot || !label_.textColor ? std::string("var(--WindowText)") : cssColor(*label_.textColor));
 }
 
 // ---- Option --------------------------------------------------------------------
 
 Option::Option(Host& host, form::RadioButton& option)
-    : host_(host)
+    : Element(host, option)
     , option_(option)
-    , node_(Host::create("div", host.containerOf(option.parent()), option.Name(), "option"))
 {
-    setAttribute(node_, "role", "radio");
-    Host::create("span", node_, {}, "mark");
-    Host::create("span", node_, {}, "text").set("textContent", option.caption);
-    applyLayout(node_, option);
-    show(false);
-    host.listen(node_, "click", *this);
+    peer_ = host.peerIndex(*this);
 }
 
-bool Option::focused() const { return Host::hasFocus(node_); }
+std::string Option::markup(const std::string&) const
+{
+    return "<div" + attributes("option") + " role=\"radio\" aria-checked=\"false\" tabindex=\"-1\">"
+        "<span class=\"mark\"></span><span class=\"text\">" + escaped(control_.caption) + "</span></div>";
+}
 
-void Option::takeFocus(form::FocusCause cause) { host_.focus(node_, cause); }
+bool Option::focused() const { return Host::hasFocus(node()); }
+
+void Option::takeFocus(form::FocusCause cause) { host_.focus(node(), cause); }
 
 void Option::show(bool checked)
 {
     checked_ = checked;
-    setAttribute(node_, "aria-checked", checked ? "true" : "false");
+    setAttribute(node(), "aria-checked", checked ? "true" : "false");
     // The checked option is its group's stop for the browser's own Tab too.
-    node_.set("tabIndex", checked ? 0 : -1);
+    node().set("tabIndex", checked ? 0 : -1);
 }
 
 void Option::setCheck(bool checked)
@@ -258,128 +312,130 @@ void Option::setCheck(bool checked)
     option_.changed(checked);
 }
 
-void Option::handle(const std::string&, val)
+void Option::handle(const std::string& type, val)
 {
     // A click anywhere in the box checks the option; on the checked one it
     // changes nothing.
-    if (!checked_)
+    if (type == "click" && !checked_)
         setCheck(true);
 }
 
 // ---- Edit ------------------------------------------------------------------------
 
-Edit::Edit(Host& host, form::Edit& edit)
-    : host_(host)
-    , node_(Host::create("input", host.containerOf(edit.parent()), edit.Name(), "edit"))
+Edit::Edit(Host& host, const form::Edit& edit)
+    : Element(host, edit)
 {
-    node_.set("type", std::string("text"));
-    node_.set("spellcheck", false);
-    setAttribute(node_, "autocomplete", "off");
-    applyLayout(node_, edit);
-    node_["style"].set("cssText", node_["style"]["cssText"].as<std::string>() + editCss(edit));
 }
 
-bool Edit::focused() const { return Host::hasFocus(node_); }
+std::string Edit::markup(const std::string&) const
+{
+    return "<input type=\"text\" spellcheck=\"false\" autocomplete=\"off\"" + attributes("edit", editCss(control_))
+        + ">";
+}
+
+bool Edit::focused() const { return Host::hasFocus(node()); }
 
 void Edit::takeFocus(form::FocusCause cause)
 {
-    host_.focus(node_, cause);
+    host_.focus(node(), cause);
     // As an edit reached by Tab anywhere: its text selected.
     if (cause == form::FocusCause::Keyboard)
-        node_.call<void>("select");
+        node().call<void>("select");
 }
 
-std::u16string Edit::editText() const { return node_["value"].as<std::u16string>(); }
+std::u16string Edit::editText() const { return node()["value"].as<std::u16string>(); }
 
-void Edit::setEditText(std::u16string_view text) { node_.set("value", std::u16string(text)); }
+void Edit::setEditText(std::u16string_view text) { node().set("value", std::u16string(text)); }
 
 // ---- Entry -----------------------------------------------------------------------
 
 Entry::Entry(Host& host, form::CalcEdit& entry)
-    : host_(host)
+    : Element(host, entry)
     , entry_(entry)
 {
-    box_ = Host::create("div", host.containerOf(entry.parent()), {}, "calcedit");
-    applyLayout(box_, entry);
-    box_.call<void>("removeAttribute", std::string("aria-label"));
-    input_ = Host::create("input", box_, entry.Name(), "edit");
-    input_.set("type", std::string("text"));
-    input_.set("spellcheck", false);
-    setAttribute(input_, "autocomplete", "off");
-    // On-screen keyboards offer their number pad.
-    setAttribute(input_, "inputmode", "decimal");
-    if (!entry.accessibleName.empty())
-        setAttribute(input_, "aria-label", entry.accessibleName);
-    setAttribute(input_, "aria-haspopup", "dialog");
-    input_["style"].set("cssText", std::string("left:0;top:0;width:100%;height:100%") + editCss(entry));
-
-    shown_ = Host::create("div", box_, {}, "shown");
-    setAttribute(shown_, "aria-hidden", "true");
-    Host::create("span", shown_);
-
-    button_ = Host::create("div", box_, entry.Name() + "_dropDown", "dropdown");
-    setAttribute(button_, "role", "button");
-    setAttribute(button_, "aria-label", std::string(form::kDropDownName));
-    setAttribute(button_, "aria-expanded", "false");
-    button_.set("title", std::string(form::kDropDownTip));
-
-    for (const char* type : {"focus", "blur", "beforeinput", "input", "compositionend"})
-        host.listen(input_, type, *this);
-    host.listen(button_, "mousedown", *this);
-    displayChanged();
+    peer_ = host.peerIndex(*this);
 }
 
-bool Entry::focused() const { return Host::hasFocus(input_); }
+std::string Entry::markup(const std::string&) const
+{
+    const std::string peer = std::to_string(peer_);
+    const std::string name = escaped(control_.Name());
+    // The box holds the place; the edit fills it, the drop-down button and
+    // the value shown without the focus lie over it.
+    return "<div class=\"calcedit\" style=\"" + escaped(layoutCss(control_)) + "\">"
+        "<input type=\"text\" id=\"" + name + "\" class=\"edit\" data-peer=\"" + peer
+        + "\" spellcheck=\"false\" autocomplete=\"off\" inputmode=\"decimal\" aria-haspopup=\"dialog\" aria-label=\""
+        + escaped(control_.accessibleName) + "\" style=\"left:0;top:0;width:100%;height:100%" + escaped(editCss(control_))
+        + "\"><div class=\"shown\" aria-hidden=\"true\"><span>0</span></div>"
+        "<div id=\"" + name + "_dropDown\" class=\"dropdown\" data-peer=\"" + peer + "\" role=\"button\" aria-label=\""
+        + escaped(form::kDropDownName) + "\" title=\"" + escaped(form::kDropDownTip)
+        + "\" aria-expanded=\"false\"></div></div>";
+}
 
-void Entry::takeFocus(form::FocusCause cause) { host_.focus(input_, cause); }
+const val& Entry::box() const
+{
+    if (box_.isUndefined())
+        box_ = node()["parentElement"];
+    return box_;
+}
 
-std::u16string Entry::editText() const { return input_["value"].as<std::u16string>(); }
+const val& Entry::part(const char* selector, val& cache) const
+{
+    if (cache.isUndefined())
+        cache = box().call<val>("querySelector", std::string(selector));
+    return cache;
+}
+
+bool Entry::focused() const { return Host::hasFocus(node()); }
+
+void Entry::takeFocus(form::FocusCause cause) { host_.focus(node(), cause); }
+
+std::u16string Entry::editText() const { return node()["value"].as<std::u16string>(); }
 
 void Entry::setEditText(std::u16string_view text)
 {
     const std::u16string value(text);
-    input_.set("value", value);
-    input_.call<void>("setSelectionRange", value.size(), value.size());
+    node().set("value", value);
+    node().call<void>("setSelectionRange", value.size(), value.size());
     inserted();
 }
 
 form::EntryPeer::Selection Entry::selection() const
 {
-    const auto start = input_["selectionStart"].as<std::size_t>();
-    const auto end = input_["selectionEnd"].as<std::size_t>();
+    const auto start = node()["selectionStart"].as<std::size_t>();
+    const auto end = node()["selectionEnd"].as<std::size_t>();
     return {start, end > start ? end - start : 0};
 }
 
-void Entry::replaceTyped(std::size_t position, std::size_t length, std::u16string_view typed,
-                         std::size_t caret)
+void Entry::replaceTyped(std::size_t position, std::size_t length, std::u16string_view typed, std::size_t caret)
 {
     // Through the editing command while focused, so that undo takes it as
     // any typing; else straight into the value.
     inserting_ = true;
     bool done = false;
     if (focused()) {
-        input_.call<void>("setSelectionRange", position, position + length);
+        node().call<void>("setSelectionRange", position, position + length);
         done = val::global("document").call<bool>("execCommand", std::string("insertText"), false,
                                                   std::u16string(typed));
     }
     if (!done)
-        input_.call<void>("setRangeText", std::u16string(typed), position, position + length);
-    input_.call<void>("setSelectionRange", caret, caret);
+        node().call<void>("setRangeText", std::u16string(typed), position, position + length);
+    node().call<void>("setSelectionRange", caret, caret);
     inserting_ = false;
     inserted();
 }
 
-void Entry::selectAllText() { input_.call<void>("select"); }
+void Entry::selectAllText() { node().call<void>("select"); }
 
 void Entry::displayChanged()
 {
-    shown_["firstChild"].set("textContent", std::u16string(entry_.unfocusedTail()));
+    part(".shown", shown_)["firstChild"].set("textContent", std::u16string(entry_.unfocusedTail()));
 }
 
 void Entry::calculatorShown(bool open)
 {
-    setClass(button_, "open", open);
-    setAttribute(button_, "aria-expanded", open ? "true" : "false");
+    setClass(part(".dropdown", button_), "open", open);
+    setAttribute(part(".dropdown", button_), "aria-expanded", open ? "true" : "false");
 }
 
 bool Entry::keyDown(const form::Key& key, val& event)
@@ -412,8 +468,8 @@ void Entry::checkAfter()
     const std::u16string now = editText();
     if (now == kept_ || entry_.pasteKept(now))
         return;
-    input_.set("value", kept_);
-    input_.call<void>("setSelectionRange", keptSelection_.start, keptSelection_.start + keptSelection_.length);
+    node().set("value", kept_);
+    node().call<void>("setSelectionRange", keptSelection_.start, keptSelection_.start + keptSelection_.length);
     entry_.pasteRefused();
 }
 
@@ -466,12 +522,16 @@ void Entry::beforeInput(val& event)
 
 void Entry::handle(const std::string& type, val event)
 {
-    if (type == "focus") {
-        setClass(box_, "focused", true);
-        entry_.focusEntered(host_.gainCause(input_));
-    } else if (type == "blur") {
-        entry_.focusLeft(host_.lossCause(input_, event["relatedTarget"]));
-        setClass(box_, "focused", false);
+    const bool onButton = event["target"].strictlyEquals(part(".dropdown", button_));
+    if (onButton) {
+        if (type == "mousedown" && event["button"].as<int>() == 0)
+            entry_.dropDownClicked();
+    } else if (type == "focusin") {
+        setClass(box(), "focused", true);
+        entry_.focusEntered(host_.gainCause(node()));
+    } else if (type == "focusout") {
+        entry_.focusLeft(host_.lossCause(node(), event["relatedTarget"]));
+        setClass(box(), "focused", false);
         displayChanged();
     } else if (type == "beforeinput") {
         beforeInput(event);
@@ -485,9 +545,6 @@ void Entry::handle(const std::string& type, val event)
         uncheckedInsert_ = true;
         checkAfter();
         inserted();
-    } else if (type == "mousedown") {
-        if (event["button"].as<int>() == 0)
-            entry_.dropDownClicked();
     }
 }
 

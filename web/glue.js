@@ -7,6 +7,26 @@ Module['listen'] = function (node, type, id, capture) {
   }, capture);
 };
 
+// The events of the elements in `root`, each to the peer the nearest
+// element marked with one names.
+Module['delegate'] = function (root, type) {
+  root.addEventListener(type, function (event) {
+    var target = event.target.closest ? event.target.closest('[data-peer]') : null;
+    if (target && root.contains(target)) {
+      Module['brindelorEvent'](+target.getAttribute('data-peer'), type, event);
+    }
+  });
+};
+
+// Once the first frame is drawn.
+Module['afterFirstFrame'] = function (id, type) {
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      Module['brindelorEvent'](id, type, null);
+    });
+  });
+};
+
 // A short tone; the tests count the beeps.
 Module['beep'] = function () {
   window['__brindelorBeeps'] = (window['__brindelorBeeps'] || 0) + 1;
@@ -42,4 +62,17 @@ Module['numberParts'] = function () {
   } catch (e) {
     return [];
   }
+};
+
+// The WebAssembly is inlined as base64: the browser's own decoder reads it
+// (a data: address asks no network), where the runtime's script loop, run
+// cold at start, took several milliseconds more.
+Module['instantiateWasm'] = function (imports, receive) {
+  fetch(wasmBinaryFile)
+    .then(function (response) { return response.arrayBuffer(); })
+    .catch(function () { return tryParseAsDataURI(wasmBinaryFile); })
+    .then(function (binary) { return WebAssembly.instantiate(binary, imports); })
+    .then(function (result) { receive(result['instance'], result['module']); },
+          function (reason) { abort(reason); });
+  return {};
 };

@@ -140,26 +140,16 @@ Peer* Host::adopt(Args&&... args)
 form::FormPeer* Host::createForm(form::Form& form)
 {
     form_ = &form;
-    auto* window = new FormWindow(form);
-    containers_.insert_or_assign(&form, window->client());
+    auto* window = new FormWindow(*this, form);
+    client_ = window->client();
     return window;
 }
 
-form::ControlPeer* Host::createLabel(form::Label& label)
-{
-    val node = create("div", containerOf(label.parent()), label.Name(), "label");
-    node.set("textContent", label.caption);
-    return adopt<Static>(label, node);
-}
+form::ControlPeer* Host::createLabel(form::Label& label) { return adopt<Label>(label); }
 
 form::ControlPeer* Host::createLinkLabel(form::LinkLabel& label) { return adopt<LinkLabel>(label); }
 
-form::ControlPeer* Host::createGroupBox(form::GroupBox& box)
-{
-    val node = web::createGroupBox(containerOf(box.parent()), box);
-    containers_.insert_or_assign(&box, node);
-    return adopt<Static>(box, node);
-}
+form::ControlPeer* Host::createGroupBox(form::GroupBox& box) { return adopt<GroupBox>(box); }
 
 form::ControlPeer* Host::createButton(form::Button& button) { return adopt<Button>(button); }
 
@@ -187,10 +177,41 @@ val Host::create(const char* tag, const val& parent, const std::string& id, cons
     return node;
 }
 
-val Host::containerOf(const form::Control* control) const
+void Host::place(const form::Control& control, Element& element) { elements_.insert_or_assign(&control, &element); }
+
+int Host::peerIndex(Listener& listener)
 {
-    const auto it = containers_.find(control);
-    return it != containers_.end() ? it->second : document()["body"];
+    listeners_.push_back(&listener);
+    return static_cast<int>(listeners_.size() - 1);
+}
+
+std::string Host::markupOf(const form::Control& parent) const
+{
+    std::string html;
+    for (const form::Control* child : parent.children()) {
+        const auto it = elements_.find(child);
+        if (it != elements_.end())
+            html += it->second->markup(markupOf(*child));
+    }
+    return html;
+}
+
+void Host::writeWindow()
+{
+    if (written_ || !form_)
+        return;
+    written_ = true;
+    client_.set("innerHTML", markupOf(*form_));
+    // The elements' events, each to the peer its element names.
+    for (const char* type : {"click", "mousedown", "mouseover", "mouseout", "focusin", "focusout", "beforeinput",
+                             "input", "compositionend"})
+        val::module_property("delegate")(client_, std::string(type));
+}
+
+val Host::element(const form::Control& control)
+{
+    writeWindow();
+    return document().call<val>("getElementById", control.Name());
 }
 
 void Host::listen(const val& node, const char* type, Listener& listener, bool capture)
@@ -251,7 +272,7 @@ void Host::closeErrorBox()
     }
     // Back where the focus was: not a move of the user's.
     const val previous = std::exchange(restoreFocus_, val::null());
-    if (form_ && present(previous) && containerOf(form_).call<bool>("contains", previous))
+    if (present(previous) && present(client_) && client_.call<bool>("contains", previous))
         focus(previous, form::FocusCause::Transient);
 }
 
@@ -306,6 +327,7 @@ void Host::followLanguage(form::Application& application)
 {
     application_ = &application;
     listen(val::global("window"), "languagechange", *this);
+    val::module_property("afterFirstFrame")(peerIndex(*this), std::string("languagechange"));
 }
 
 // ---- Focus ---------------------------------------------------------------
@@ -335,7 +357,7 @@ form::FocusCause Host::gainCause(const val& node)
 
 form::FocusCause Host::lossCause(const val& node, const val& gaining)
 {
-    const bool ours = form_ && present(gaining) && containerOf(form_).call<bool>("contains", gaining);
+    const bool ours = present(gaining) && present(client_) && client_.call<bool>("contains", gaining);
     if (!ours) {
         transient_ = node;
         return form::FocusCause::Transient;

@@ -40,6 +40,7 @@ public:
     virtual ~Native() = default;
 };
 
+class Element;
 class Entry;
 
 class Host final : public form::Platform, private Listener {
@@ -69,16 +70,26 @@ public:
     static std::string pagePath();
     // The separators of the browser's language.
     static Separators readSeparators();
-    // Reads them again whenever the browser's language changes.
+    // Reads them once the window is on the screen (the first reading of a
+    // language's number data is the costliest step of the start), and again
+    // whenever the browser's language changes.
     void followLanguage(form::Application& application);
 
     // A new element of the page: `tag` in `parent`, with an id and classes.
     static val create(const char* tag, const val& parent, const std::string& id = {},
                       const char* className = nullptr);
-    // The element a control's children go into.
-    val containerOf(const form::Control* control) const;
     void listen(const val& node, const char* type, Listener& listener, bool capture = false);
     void dispatch(int id, const std::string& type, val event);
+
+    // ---- The window's elements ----
+    // A component's element, written into the window's markup.
+    void place(const form::Control& control, Element& element);
+    // The events of an element marked with this index come to `listener`.
+    int peerIndex(Listener& listener);
+    // The window's markup, written into the page in one go (once).
+    void writeWindow();
+    // A component's element on the page.
+    val element(const form::Control& control);
 
     // ---- Focus ----
     // The program moves the focus: the focus events it causes read `cause`.
@@ -96,6 +107,7 @@ private:
     // A peer the host keeps as long as itself.
     template <typename Peer, typename... Args>
     Peer* adopt(Args&&... args);
+    std::string markupOf(const form::Control& parent) const;
 
     void keyDown(val& event);
     void mouseDown(val& event);
@@ -107,8 +119,10 @@ private:
     form::Form* form_ = nullptr;
     form::Application* application_ = nullptr;
     std::vector<std::unique_ptr<Native>> natives_;
-    std::unordered_map<const form::Control*, val> containers_;
+    std::unordered_map<const form::Control*, Element*> elements_;
     std::vector<Listener*> listeners_;
+    val client_ = val::undefined();
+    bool written_ = false;
 
     int programDepth_ = 0;
     form::FocusCause programCause_ = form::FocusCause::Program;

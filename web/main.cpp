@@ -11,8 +11,7 @@ int main()
     // They live as long as the page: the runtime stays after main returns.
     static brindelor::web::Host host;
     static brindelor::form::Application application(host, brindelor::web::Host::pagePath());
-    application.setNumberSettings(brindelor::web::Host::readSeparators());
-    host.followLanguage(application);
     static Tform_CALC form(application);
+    host.followLanguage(application);
     return 0;
 }
