@@ -422,6 +422,8 @@ void Host::keyDown(val& event)
     lastInput_ = form::FocusCause::Keyboard;
     if (!form_ || (present(errorBox_) && errorBox_["open"].as<bool>()))
         return; // the error box's own keys
+    if (event["isComposing"].as<bool>())
+        return; // an input method's, until it gives its text
     const form::Key key = keyOf(event);
     form::Control* focused = focusedControl();
     // Key preview: the window sees each character before the control that
