@@ -191,8 +191,9 @@ std::string GroupBox::markup(const std::string& children) const
                                      [](const form::Control* c) { return c->kind() == form::Control::Kind::RadioButton; });
     const std::string caption = escaped(control_.Name()) + "_caption";
     return "<div" + attributes("groupbox") + " role=\"" + (options ? "radiogroup" : "group") + "\" aria-labelledby=\""
-        + caption + "\"><div class=\"frame\"></div><span id=\"" + caption + "\" class=\"caption\" style=\"background-color:"
-        + backgroundOf(control_) + "\">" + escaped(control_.caption) + "</span>" + children + "</div>";
+        + caption + "\"><div class=\"frame\"></div><div class=\"title\"><span id=\"" + caption
+        + "\" class=\"caption\" style=\"background-color:" + backgroundOf(control_) + "\">" + escaped(control_.caption)
+        + "</span></div>" + children + "</div>";
 }
 
 Button::Button(Host& host, form::Button& button)
