@@ -64,15 +64,3 @@ Module['numberParts'] = function () {
   }
 };
 
-// The WebAssembly is inlined as base64: the browser's own decoder reads it
-// (a data: address asks no network), where the runtime's script loop, run
-// cold at start, took several milliseconds more.
-Module['instantiateWasm'] = function (imports, receive) {
-  fetch(wasmBinaryFile)
-    .then(function (response) { return response.arrayBuffer(); })
-    .catch(function () { return tryParseAsDataURI(wasmBinaryFile); })
-    .then(function (binary) { return WebAssembly.instantiate(binary, imports); })
-    .then(function (result) { receive(result['instance'], result['module']); },
-          function (reason) { abort(reason); });
-  return {};
-};
