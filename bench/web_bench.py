@@ -51,18 +51,26 @@ def main():
         print("size of %s: %.1f KB, %.1f KB gzipped (goals: 400 KB, 150 KB)"
               % (os.path.basename(page), len(raw) / 1024, len(gzip.compress(raw, 9)) / 1024))
 
+        # Wall time, and the main thread's own clock (what a busy machine
+        # disturbs least).
+        driver.execute_cdp_cmd("Performance.enable", {"timeDomain": "threadTicks"})
         times = {"brindelor": [], "bare page": []}
+        threads = {"brindelor": [], "bare page": []}
         ready(driver, url(page))  # warm
         for _ in range(RUNS):
-            times["brindelor"].append(ready(driver, url(page)))
-            times["bare page"].append(ready(driver, url(bare)))
+            for name, address in (("brindelor", url(page)), ("bare page", url(bare))):
+                times[name].append(ready(driver, address))
+                metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+                threads[name].append(1000 * next(m["value"] for m in metrics if m["name"] == "TaskDuration"))
         print("load to an interactive window, %d runs each, alternating:" % RUNS)
-        print("%-11s %12s %12s" % ("", "median", "fastest"))
+        print("%-11s %12s %12s %16s" % ("", "median", "fastest", "main thread"))
         for name, values in times.items():
-            print("%-11s %9.1f ms %9.1f ms" % (name, statistics.median(values), min(values)))
-        print("%-11s %11.2fx %11.2fx   (goal: 1.5x)" % (
+            print("%-11s %9.1f ms %9.1f ms %13.1f ms"
+                  % (name, statistics.median(values), min(values), statistics.median(threads[name])))
+        print("%-11s %11.2fx %11.2fx %15.2fx   (goal: 1.5x)" % (
             "ratio", statistics.median(times["brindelor"]) / statistics.median(times["bare page"]),
-            min(times["brindelor"]) / min(times["bare page"])))
+            min(times["brindelor"]) / min(times["bare page"]),
+            statistics.median(threads["brindelor"]) / statistics.median(threads["bare page"])))
 
         # A change of choice: the option's click to the five fields written,
         # run many times in the page (its clock is coarse).
