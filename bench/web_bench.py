@@ -11,6 +11,7 @@ import statistics
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from page import Browser, Keys  # noqa: E402  (the same Chromium as the tests)
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
