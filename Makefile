@@ -8,7 +8,7 @@ JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 # What scripts/deps.sh installs; each target below asks for its own.
 DEPS   ?= run
 
-.PHONY: all deps configure build run test test-asan windows test-windows fuzz bench package clean
+.PHONY: all deps configure build run test test-asan windows test-windows web test-web fuzz bench package clean
 
 all: build
 
@@ -30,6 +30,7 @@ test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-web
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # test preset shortens the random tests.
@@ -50,14 +51,26 @@ windows: deps
 test-windows: windows
 	@bash scripts/wine-run.sh ctest --preset windows -j $(JOBS)
 
+# The page and the Node companion, with emscripten, into build-web/:
+# brindelor.html (one file: open it in a browser) and brindelor-calc.js.
+web: DEPS = web
+web: deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# The page in headless Chromium, the companion under Node.
+test-web: web
+	@ctest --preset web -j $(JOBS)
+
 # libFuzzer targets with clang; FUZZ_SECONDS per target.
 fuzz: DEPS = fuzz
 fuzz: deps
 	@JOBS=$(JOBS) bash scripts/fuzz.sh
 
-# Both trees: the Windows programs are measured under Wine beside ours.
-bench: DEPS = bench windows
-bench: build windows
+# Every tree: the Windows programs under Wine and the page in Chromium
+# are measured beside ours.
+bench: DEPS = bench windows web
+bench: build windows web
 	@bash scripts/bench.sh $(BUILD)
 
 package: DEPS = package
@@ -65,4 +78,4 @@ package: build
 	@cmake --build --preset $(PRESET) --target package
 
 clean:
-	@rm -rf build build-windows
+	@rm -rf build build-windows build-web

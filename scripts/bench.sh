@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# make bench: the benchmarks, then the companion's rows per second.
+# make bench: the benchmarks, then the companion's rows per second, then
+# the windows' start-up (Qt, Win32 under Wine) and the page's.
 #   bench.sh [BUILD_DIR]   (default build/dev, the dev preset's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +46,19 @@ if [ -x "$winbin/brindelor-calc.exe" ] && command -v wine >/dev/null; then
     awk -v n="$n" -v s="$start" -v e="$end" '"'"'BEGIN { printf "windows: %d rows in %.3f s: %.0f rows/s (under Wine)\n", n, e - s, n / (e - s) }'"'"'
     cmp -s "$out" "$out.win" && echo "         the same bytes as the Linux one" || echo "         DIFFERENT output from the Linux one"
   ' _ "$winbin" "$tmp/rows" "$rows" "$tmp/out"
+fi
+
+# The Node companion on the first 200,000 of the same rows (WebAssembly
+# under Node is slower; the bytes must be the same).
+webdir=build-web
+if [ -f "$webdir/brindelor-calc.js" ] && command -v node >/dev/null; then
+  head -n 200000 "$tmp/rows" >"$tmp/rows.node"
+  start=$(date +%s.%N)
+  node "$webdir/brindelor-calc.js" --decimal-separator=, "--group-separator= " <"$tmp/rows.node" >"$tmp/out.node"
+  end=$(date +%s.%N)
+  awk -v n=200000 -v s="$start" -v e="$end" 'BEGIN { printf "node:    %d rows in %.3f s: %.0f rows/s (WebAssembly)\n", n, e - s, n / (e - s) }'
+  head -n 200000 "$tmp/out" | cmp -s - "$tmp/out.node" && echo "         the same bytes as the Linux one" \
+    || echo "         DIFFERENT output from the Linux one"
 fi
 
 # Start-up to the mapped window and resident memory, from lines
@@ -98,4 +112,12 @@ if [ -x "$winbin/brindelor.exe" ] && [ -x "$winbin/bare_window.exe" ] && [ -x "$
       echo "bare $("$bin/startup_probe" 1500 /usr/lib/wine/wine64 "$winbin/bare_window.exe")"
     done' _ "$bin" "$winbin" >"$tmp/winstartup" 2> >(grep -v "^X connection to .* broken" >&2)
   startup_table "bare Win32" 1.2 "$tmp/winstartup"
+fi
+
+# The page in headless Chromium: load to an interactive window against a
+# bare page with the same controls, its size, a change of choice, a paste.
+if [ -f "$webdir/brindelor.html" ] && [ -x /usr/bin/chromium ] && [ -x /usr/bin/chromedriver ]; then
+  echo
+  echo "== the page in headless Chromium"
+  /usr/bin/python3 bench/web_bench.py "$webdir/brindelor.html" bench/bare_page.html
 fi

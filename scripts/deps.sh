@@ -7,8 +7,10 @@
 # MODE is what the packages are for (default run):
 #   build    configure and compile the tree
 #   run      build, and what the window needs to show right (make run)
-#   test     run and windows, and the tools the tests drive (make test)
+#   test     run, windows and web, and the tools the tests drive (make test)
 #   windows  build, and MinGW-w64, Wine and wixl for the Windows tree (make windows)
+#   web      emscripten for the page and the Node companion, Chromium, its
+#            WebDriver and selenium for the page's tests (make web)
 #   bench    run, and the X server and Xlib of the start-up probe (make bench)
 #   package  build, and what CPack needs for a .deb (make package)
 #   fuzz     build, and clang with its libFuzzer run-time (make fuzz)
@@ -33,6 +35,9 @@ test_tools=(
 bench_tools=(xvfb xauth libx11-dev)
 package_tools=(dpkg-dev)
 fuzz_tools=(clang-14 libclang-rt-14-dev)
+# Debian's emscripten (its Node runs the companion), and headless Chromium
+# driven through WebDriver by the system's Python.
+web_tools=(cmake ninja-build make emscripten chromium chromium-driver python3-selenium)
 # The cross-compiler, Wine to run what it makes (on Xvfb, for the window),
 # msitools' wixl for the installer; glibc's French locale for Wine's LANG.
 windows_tools=(
@@ -46,8 +51,9 @@ add_mode() {
   case "$1" in
     build) packages+=("${build[@]}") ;;
     run) add_mode build; packages+=("${run[@]}") ;;
-    test) add_mode run; add_mode windows; packages+=("${test_tools[@]}") ;;
+    test) add_mode run; add_mode windows; add_mode web; packages+=("${test_tools[@]}") ;;
     windows) add_mode build; packages+=("${windows_tools[@]}"); french_locale=1 ;;
+    web) packages+=("${web_tools[@]}") ;;
     bench) add_mode run; packages+=("${bench_tools[@]}") ;;
     package) add_mode build; packages+=("${package_tools[@]}") ;;
     fuzz) add_mode build; packages+=("${fuzz_tools[@]}") ;;
