@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 front end's platform: native windows behind the form's
-// components, the message loop with the key preview and the dialog
-// manager's navigation, the fonts and colours, the services.
+// components, the message loop with the key preview and the form's Tab,
+// the fonts and colours, the services.
 
 #include "brindelor/form/controls.h"
 #include "brindelor/form/platform.h"
@@ -21,6 +21,7 @@ namespace brindelor::win32 {
 
 class Native;
 class FormWindow;
+class Windowless;
 
 // The colours everything is drawn with: the system's until a style sets its
 // own (TrySetStyle).
@@ -121,6 +122,9 @@ private:
     friend class FormWindow;
     void registerClasses();
     bool isOurs(HWND hwnd) const;
+    // Tab or Shift+Tab pressed in the window: the form moves the focus,
+    // unless the focused control takes Tab itself. True when the form took it.
+    static bool tabKey(form::Form& form, const MSG& msg);
 
     HINSTANCE instance_;
     int dpi_ = 96;
@@ -132,6 +136,7 @@ private:
     std::map<COLORREF, HBRUSH> brushes_;
     std::unordered_map<HWND, std::unique_ptr<Native>> natives_;
     std::unordered_map<const form::Control*, Native*> byControl_;
+    std::vector<std::unique_ptr<Windowless>> hidden_;
     FormWindow* window_ = nullptr;
     form::FocusCause lastInput_ = form::FocusCause::Program;
     bool programFocus_ = false;
