@@ -2,6 +2,7 @@
 
 #include "user_locale.h"
 #include "calculator.h"
+#include "look.h"
 #include "natives.h"
 #include "wide.h"
 
@@ -263,6 +264,16 @@ SIZE Host::textExtent(HFONT font, std::wstring_view text)
     HGDIOBJ old = SelectObject(measuring_, font);
     SIZE size{};
     GetTextExtentPoint32W(measuring_, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(measuring_, old);
+    return size;
+}
+
+SIZE Host::inkExtent(HFONT font, std::wstring_view text)
+{
+    if (!measuring_)
+        measuring_ = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(measuring_, font);
+    const SIZE size = look::inkExtent(measuring_, text);
     SelectObject(measuring_, old);
     return size;
 }

@@ -80,8 +80,10 @@ public:
     HFONT font(form::FontStyle style, bool own = false);
     // The font a control is drawn with: its own, or the one it inherits.
     HFONT fontOf(const form::Control& control);
-    // What a text measures in a font on the screen.
+    // What a text's advances add up to in a font on the screen, and how far
+    // its glyphs reach when drawn (look::inkExtent).
     SIZE textExtent(HFONT font, std::wstring_view text);
+    SIZE inkExtent(HFONT font, std::wstring_view text);
 
     // ---- Colours ----
     Look look;

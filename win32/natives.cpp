@@ -156,6 +156,9 @@ LRESULT Native::controlMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT Native::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // The font it draws with, as a standard control tells it.
+    if (msg == WM_GETFONT)
+        return reinterpret_cast<LRESULT>(host_.fontOf(control_));
     LRESULT result = 0;
     if (hwnd_ && message(msg, wParam, lParam, result))
         return result;
@@ -259,6 +262,8 @@ LRESULT FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 {
     LRESULT result = 0;
     switch (message) {
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(host_.fontOf(form_));
     case WM_COMMAND:
         if (host_.childMessage(message, wParam, lParam, result))
             return result;
@@ -311,10 +316,12 @@ Label::Label(Host& host, form::Label& label)
     : NativePeer(host, label)
 {
     create(L"STATIC", wide(label.caption), SS_LEFT | SS_NOPREFIX);
-    // Never cut: where the scaled font outgrows the scaled place (the
-    // controls' own fonts grow a little faster than the layout), the label
-    // widens to its caption, as it would size itself to it.
-    const SIZE extent = host.textExtent(host.fontOf(label), wide(label.caption));
+    // Never cut: where the caption's glyphs, drawn in its font at this
+    // resolution, reach past the scaled place (the controls' own fonts grow
+    // a little faster than the layout, and glyphs may reach past their
+    // advances), the label widens to them, as it would size itself to its
+    // caption.
+    const SIZE extent = host.inkExtent(host.fontOf(label), wide(label.caption));
     RECT r;
     GetClientRect(hwnd_, &r);
     if (extent.cx > r.right || extent.cy > r.bottom)
@@ -360,14 +367,14 @@ void GroupBox::paint(HDC dc)
     frame.top += metrics.tmHeight / 2;
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     const std::wstring caption = wide(control_.caption);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-    RECT label{host_.scaled(6), 0, host_.scaled(6) + extent.cx + host_.scaled(4), metrics.tmHeight};
-    FillRect(dc, &label, host_.brush(background));
+    const look::GroupCaption place =
+        look::placeGroupCaption(r.right, look::inkExtent(dc, caption).cx, {host_.scale()});
+    RECT gap{place.gapLeft, 0, place.gapRight, metrics.tmHeight};
+    FillRect(dc, &gap, host_.brush(background));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor);
-    label.left += host_.scaled(2);
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &label, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    RECT text{place.text, 0, r.right, metrics.tmHeight};
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
 }
 
@@ -536,14 +543,16 @@ LinkLabel::LinkLabel(Host& host, form::LinkLabel& label)
 
 void LinkLabel::fitToCaption()
 {
-    // Big enough for the caption in either font, and the shadow.
+    // Big enough for the caption in either font, its advances and its
+    // glyphs, and the shadow.
     const std::wstring caption = wide(control_.caption);
     SIZE size{};
     // The hot-tracking font is the label's own, like its declared one.
     for (HFONT font : {host_.fontOf(control_), host_.font(form::FontStyle{}, true)}) {
-        const SIZE extent = host_.textExtent(font, caption);
-        size.cx = std::max(size.cx, extent.cx);
-        size.cy = std::max(size.cy, extent.cy);
+        for (const SIZE extent : {host_.textExtent(font, caption), host_.inkExtent(font, caption)}) {
+            size.cx = std::max(size.cx, extent.cx);
+            size.cy = std::max(size.cy, extent.cy);
+        }
     }
     const int shadow = link().shadow ? host_.scaled(form::LinkLabel::kShadowOffset) : 0;
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx + shadow, size.cy + shadow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -187,10 +187,16 @@ TEST_F(Window, EachOptionRunsItsHandler)
 TEST_F(Window, TabStopsOnlyAtTheCheckedOptionOfEachGroup)
 {
     // From the entry round to it, and back; the hidden button is no stop.
+    typeInEntry(L"100", L"100");
     const std::vector<std::string> forward = {"RadioButton6",   "Edit_taux",         "RadioButton12", "Edit_valeur_13",
                                               "Edit_valeur_14", "Edit_valeur_14_JO", "Edit_delta",    "JvCalcEdit1"};
     for (const std::string& expected : forward)
         ASSERT_EQ(moveFocus(VK_TAB), expected);
+    // Reached by a key, the entry selects its text.
+    DWORD_PTR selection = 0;
+    SendMessageTimeoutW(app().hwnd(f.JvCalcEdit1), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &selection);
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 3);
     for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it)
         ASSERT_EQ(moveFocus(VK_TAB, Shift), *it);
     ASSERT_EQ(moveFocus(VK_TAB, Shift), "JvCalcEdit1");
@@ -905,8 +911,11 @@ TEST(Locale, AnIntlSettingChangeIsReadAgain)
 // ---- The screenshot's window ------------------------------------------------------
 
 // For screenshot_test.sh: the typical road, the pointer off the links, then
-// the client area's place on the screen written to BRINDELOR_SHOT_DIR/client;
-// the window stays until the script has written BRINDELOR_SHOT_DIR/taken.
+// what the script checks on the screen, in BRINDELOR_SHOT_DIR: "checks", a
+// line for each colour the layout declares, where the component's control
+// shows it (in client coordinates); then "client", the client area's place on
+// the screen, its size and the layout's. The window stays until the script
+// has written BRINDELOR_SHOT_DIR/taken.
 TEST_F(Window, ScreenshotWindow)
 {
     const char* dir = std::getenv("BRINDELOR_SHOT_DIR");
@@ -924,14 +933,39 @@ TEST_F(Window, ScreenshotWindow)
     GetClientRect(app().window(), &client);
 
     const std::wstring base = windowsPath(dir);
-    {
-        const std::wstring part = base + L"\\client.part";
+    const auto write = [&](const wchar_t* name, const std::string& text) {
+        const std::wstring part = base + L"\\" + name + L".part";
         FILE* file = _wfopen(part.c_str(), L"wb");
         ASSERT_NE(file, nullptr);
-        std::fprintf(file, "%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+        std::fputs(text.c_str(), file);
         std::fclose(file);
-        ASSERT_TRUE(MoveFileW(part.c_str(), (base + L"\\client").c_str()));
+        ASSERT_TRUE(MoveFileW(part.c_str(), (base + L"\\" + name).c_str()));
+    };
+    // KIND NAME LEFT TOP W H R G B TOL MIN [RUN], as the script's expect() takes them.
+    std::string checks;
+    const auto check = [&](const char* kind, const std::string& name, RECT r, form::Rgb color, const char* rest) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%s %s %ld %ld %ld %ld %d %d %d %s\n", kind, name.c_str(), r.left, r.top,
+                      r.right - r.left, r.bottom - r.top, color.red, color.green, color.blue, rest);
+        checks += line;
+    };
+    for (const Control* c : f.controls()) {
+        const HWND hwnd = app().hwnd(c);
+        if (c == &f || !hwnd || (!c->color && !c->textColor))
+            continue;
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        MapWindowPoints(hwnd, app().window(), reinterpret_cast<POINT*>(&r), 2);
+        if (c->color)
+            check("fill", c->Name() + ":background", r, *c->color, "4 40%");
+        // A struck-out text has a line through all its characters.
+        if (c->textColor)
+            check("text", c->Name() + ":text", r, *c->textColor, c->effectiveFont().strikeOut ? "24 15 20" : "24 15");
     }
+    write(L"checks", checks);
+    write(L"client", std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(client.right) + " "
+                         + std::to_string(client.bottom) + " " + std::to_string(f.bounds.width) + " "
+                         + std::to_string(f.bounds.height) + "\n");
     const std::wstring taken = base + L"\\taken";
     EXPECT_TRUE(waitUntil([&] { return GetFileAttributesW(taken.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000))
         << "the screenshot was never taken";
