@@ -191,14 +191,19 @@ const form::RadioButton* option(int group, std::string_view caption)
     return nullptr;
 }
 
+std::wstring fontName()
+{
+    return {form::kFontName.begin(), form::kFontName.end()};
+}
+
 ScreenScale::ScreenScale()
 {
     HDC screen = GetDC(nullptr);
     dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    windowFontHeight = MulDiv(-11, dpi, 96);
+    windowFontHeight = MulDiv(form::kFontHeight, dpi, 96);
     HFONT font = CreateFontW(windowFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             L"Tahoma");
+                             fontName().c_str());
     HGDIOBJ old = SelectObject(screen, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
@@ -206,7 +211,7 @@ ScreenScale::ScreenScale()
     DeleteObject(font);
     ReleaseDC(nullptr, screen);
     textHeight = static_cast<int>(metrics.tmHeight);
-    ownFontHeight = MulDiv(-11, textHeight, 13);
+    ownFontHeight = MulDiv(form::kFontHeight, textHeight, form::kTextHeight);
 }
 
 RECT ScreenScale::operator()(form::Rect r) const

@@ -30,18 +30,21 @@ const Tform_CALC& reference();
 // The option of a group (1 or 2) by caption: "O", "9", "I", "X", "K", "effacer".
 const form::RadioButton* option(int group, std::string_view caption);
 
+// The face of every font of the window.
+std::wstring fontName();
+
 // The layout's scaling at this screen's resolution, measured here as the
-// program should measure it: the window font (Tahoma, -11 at 96 dpi) follows
-// the resolution, the layout and the controls' own fonts its text height
-// against the 13 of the layout.
+// program should measure it: the window font (its height stored for 96 dpi)
+// follows the resolution, the layout and the controls' own fonts its text
+// height against the layout's.
 struct ScreenScale {
     int dpi = 96;
-    int textHeight = 13;
-    int windowFontHeight = -11;
-    int ownFontHeight = -11;
+    int textHeight = form::kTextHeight;
+    int windowFontHeight = form::kFontHeight;
+    int ownFontHeight = form::kFontHeight;
 
     ScreenScale();
-    int operator()(int layoutPixels) const { return MulDiv(layoutPixels, textHeight, 13); }
+    int operator()(int layoutPixels) const { return MulDiv(layoutPixels, textHeight, form::kTextHeight); }
     // A layout rectangle in device pixels: its edges scaled, as the program
     // places controls.
     RECT operator()(form::Rect r) const;

@@ -303,14 +303,15 @@ TEST_F(Layout, EveryControlFollowsItsComponent)
             }
         }
 
-        // Its font: Tahoma with the component's styles, at the window font's
-        // height where it comes from the window, else at the layout's.
+        // Its font: the window's face with the component's styles, at the
+        // window font's height where it comes from the window, else at the
+        // layout's scaled.
         const LOGFONTW font = logFontOf(hwnd);
         const form::FontStyle style = c->effectiveFont();
         bool fromWindow = true;
         for (const form::Control* at = c; at && at->kind() != Kind::Form; at = at->parent())
             fromWindow = fromWindow && !at->font;
-        EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+        EXPECT_EQ(std::wstring(font.lfFaceName), fontName());
         EXPECT_EQ(font.lfHeight, fromWindow ? scaled.windowFontHeight : scaled.ownFontHeight);
         EXPECT_EQ(font.lfWeight, style.bold ? FW_BOLD : FW_NORMAL);
         EXPECT_EQ(font.lfItalic != 0, style.italic);
@@ -352,7 +353,7 @@ TEST_F(Layout, EveryControlFollowsItsComponent)
             SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
             HFONT hot = CreateFontW(scaled.ownFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+                                    DEFAULT_PITCH | FF_DONTCARE, fontName().c_str());
             const Ink hovered = ink(hwnd, text, hot, look.windowText, background(*c));
             DeleteObject(hot);
             SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
