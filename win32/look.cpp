@@ -301,10 +301,13 @@ void paintOption(HDC dc, RECT client, const Look& look, Metrics metrics, OptionS
     DrawTextW(memory, caption.data(), static_cast<int>(caption.size()), &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (state.focusCue && !caption.empty()) {
-        const SIZE extentOf = inkExtent(memory, caption);
-        const int top = (height - static_cast<int>(extentOf.cy)) / 2;
-        RECT focus{text.left - 1, std::max(top - 1, 0), std::min<int>(text.left + extentOf.cx + 1, width),
-                   std::min<int>(top + extentOf.cy + 1, height)};
+        // Around the text's line, as wide as its glyphs reach.
+        SIZE line{};
+        GetTextExtentPoint32W(memory, caption.data(), static_cast<int>(caption.size()), &line);
+        const LONG reach = inkExtent(memory, caption).cx;
+        const int top = (height - static_cast<int>(line.cy)) / 2;
+        RECT focus{text.left - 1, std::max(top - 1, 0), std::min<int>(text.left + reach + 1, width),
+                   std::min<int>(top + line.cy + 1, height)};
         SetTextColor(memory, RGB(0, 0, 0));
         SetBkColor(memory, RGB(255, 255, 255));
         DrawFocusRect(memory, &focus);
