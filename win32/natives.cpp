@@ -374,7 +374,8 @@ void GroupBox::paint(HDC dc)
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor);
     RECT text{place.text, 0, r.right, metrics.tmHeight};
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
 }
 

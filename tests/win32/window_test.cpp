@@ -426,7 +426,8 @@ TEST_F(Window, EscapeEmptiesTheEntryAndFocusesIt)
     typeInEntry(L"100", L"100");
     clickIndicator(app(), f.RadioButton5);
     waitForFields(kHundredWithK);
-    for (const Control* from : {static_cast<const Control*>(f.RadioButton5), static_cast<const Control*>(f.Edit_delta)}) {
+    for (const Control* from :
+         {static_cast<const Control*>(f.RadioButton5), static_cast<const Control*>(f.Edit_delta)}) {
         SCOPED_TRACE(testing::Message() << "from " << from->Name());
         if (from == f.Edit_delta) {
             app().click(f.JvCalcEdit1);
@@ -963,8 +964,8 @@ TEST_F(Window, ScreenshotWindow)
             check("text", c->Name() + ":text", r, *c->textColor, c->effectiveFont().strikeOut ? "24 15 20" : "24 15");
     }
     write(L"checks", checks);
-    write(L"client", std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(client.right) + " "
-                         + std::to_string(client.bottom) + " " + std::to_string(f.bounds.width) + " "
+    write(L"client", std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(client.right)
+                         + " " + std::to_string(client.bottom) + " " + std::to_string(f.bounds.width) + " "
                          + std::to_string(f.bounds.height) + "\n");
     const std::wstring taken = base + L"\\taken";
     EXPECT_TRUE(waitUntil([&] { return GetFileAttributesW(taken.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000))
