@@ -1,5 +1,6 @@
 // The yardstick for the Windows window's start-up time and memory: a bare
-// Win32 window with the same controls and frame as ours and no logic.
+// Win32 window with the same controls and frame as ours and no logic (the
+// hidden compute button has no window in ours either).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -58,7 +59,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
                 SendMessageW(option, BM_SETCHECK, BST_CHECKED, 0);
         }
     }
-    CreateWindowExW(0, L"BUTTON", L"Calculer", WS_CHILD, 214, 171, 85, 52, w, nullptr, nullptr, nullptr);
     child(L"EDIT", L"", ES_CENTER, w, 114, 186, 75, 21, WS_EX_CLIENTEDGE);
     child(L"BUTTON", L"Nouveaux Tarifs", BS_GROUPBOX, w, 7, 213, 206, 140);
     const wchar_t* labels[] = {L"\u20ac", L"01/07/2013", L"01/03/2014", L"\u20ac", L"Diff\u00e9rence", L"JO 2012",

@@ -2,6 +2,7 @@
 
 #include "user_locale.h"
 #include "calculator.h"
+#include "look.h"
 #include "natives.h"
 #include "wide.h"
 
@@ -133,6 +134,10 @@ form::ControlPeer* Host::createGroupBox(form::GroupBox& box)
 
 form::ControlPeer* Host::createButton(form::Button& button)
 {
+    if (!button.visible) {
+        hidden_.push_back(std::make_unique<Windowless>());
+        return hidden_.back().get();
+    }
     auto native = std::make_unique<Button>(*this, button);
     Button* raw = native.get();
     adopt(std::move(native));
@@ -263,6 +268,16 @@ SIZE Host::textExtent(HFONT font, std::wstring_view text)
     return size;
 }
 
+SIZE Host::inkExtent(HFONT font, std::wstring_view text)
+{
+    if (!measuring_)
+        measuring_ = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(measuring_, font);
+    const SIZE size = look::inkExtent(measuring_, text);
+    SelectObject(measuring_, old);
+    return size;
+}
+
 HBRUSH Host::brush(COLORREF color)
 {
     auto& brush = brushes_[color];
@@ -328,6 +343,10 @@ bool Host::childMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
 
 void Host::moveFocus(HWND to, form::FocusCause cause)
 {
+    // Moved by a key: the focus shows from now on, as the window's keys
+    // make it show (the focus rectangle of an option).
+    if (cause == form::FocusCause::Keyboard && to)
+        SendMessageW(GetAncestor(to, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     const bool wasProgram = programFocus_;
     const form::FocusCause wasCause = programCause_;
     programFocus_ = true;
@@ -396,6 +415,16 @@ void Host::openUrl(const std::string& url)
 
 Separators Host::localeSeparators() { return userLocaleSeparators(); }
 
+bool Host::tabKey(form::Form& form, const MSG& msg)
+{
+    // A control that wants Tab for itself (the entry while its calculator is
+    // open) gets it.
+    const LRESULT wanted = SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+    if (wanted & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+        return false;
+    return form.tabKey(keyOf(msg.wParam, false));
+}
+
 // ---- The loop ----------------------------------------------------------
 
 int Host::run(FormWindow& main)
@@ -415,17 +444,18 @@ int Host::run(FormWindow& main)
         default: break;
         }
         if (IsWindow(main.hwnd()) && isOurs(msg.hwnd)) {
-            // Key preview: the form sees each character before the control.
-            // Characters go straight to the control: the dialog manager would
-            // look for mnemonics (there are none) and beep.
+            // Key preview: the form sees each character before the control,
+            // Escape and Enter included.
             if (msg.message == WM_CHAR) {
                 if (main.form().previewKey(static_cast<char16_t>(msg.wParam)))
                     continue;
                 DispatchMessageW(&msg);
                 continue;
             }
-            // Tab, the arrows within a group, Escape and Enter.
-            if (IsDialogMessageW(main.hwnd(), &msg))
+            // Tab goes where the form says, before it could type a character.
+            // The arrows are each option's (RadioButton::message); no dialog
+            // manager takes any key.
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && tabKey(main.form(), msg))
                 continue;
         }
         TranslateMessage(&msg);

@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 front end's platform: native windows behind the form's
-// components, the message loop with the key preview and the dialog
-// manager's navigation, the fonts and colours, the services.
+// components, the message loop with the key preview and the form's Tab,
+// the fonts and colours, the services.
 
 #include "brindelor/form/controls.h"
 #include "brindelor/form/platform.h"
@@ -21,6 +21,7 @@ namespace brindelor::win32 {
 
 class Native;
 class FormWindow;
+class Windowless;
 
 // The colours everything is drawn with: the system's until a style sets its
 // own (TrySetStyle).
@@ -79,8 +80,10 @@ public:
     HFONT font(form::FontStyle style, bool own = false);
     // The font a control is drawn with: its own, or the one it inherits.
     HFONT fontOf(const form::Control& control);
-    // What a text measures in a font on the screen.
+    // What a text's advances add up to in a font on the screen, and how far
+    // its glyphs reach when drawn (look::inkExtent).
     SIZE textExtent(HFONT font, std::wstring_view text);
+    SIZE inkExtent(HFONT font, std::wstring_view text);
 
     // ---- Colours ----
     Look look;
@@ -121,6 +124,9 @@ private:
     friend class FormWindow;
     void registerClasses();
     bool isOurs(HWND hwnd) const;
+    // Tab or Shift+Tab pressed in the window: the form moves the focus,
+    // unless the focused control takes Tab itself. True when the form took it.
+    static bool tabKey(form::Form& form, const MSG& msg);
 
     HINSTANCE instance_;
     int dpi_ = 96;
@@ -132,6 +138,7 @@ private:
     std::map<COLORREF, HBRUSH> brushes_;
     std::unordered_map<HWND, std::unique_ptr<Native>> natives_;
     std::unordered_map<const form::Control*, Native*> byControl_;
+    std::vector<std::unique_ptr<Windowless>> hidden_;
     FormWindow* window_ = nullptr;
     form::FocusCause lastInput_ = form::FocusCause::Program;
     bool programFocus_ = false;

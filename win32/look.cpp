@@ -55,13 +55,67 @@ double roundedRectDistance(const Box& b, double radius, double x, double y)
     return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
 }
 
-int extent(HDC dc, std::wstring_view text, SIZE& size)
+} // namespace
+
+SIZE inkExtent(HDC dc, std::wstring_view text)
 {
-    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-    return static_cast<int>(size.cx);
+    SIZE advance{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &advance);
+    if (text.empty())
+        return {};
+    // Drawn off screen with room around it, in the font the DC holds, and
+    // its glyphs looked for.
+    const int margin = static_cast<int>(advance.cy);
+    const int width = 2 * static_cast<int>(advance.cx) + 2 * margin;
+    const int height = 2 * margin;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC memory = CreateCompatibleDC(dc);
+    std::uint32_t* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    if (!bitmap || !bits) {
+        DeleteDC(memory);
+        return advance;
+    }
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::fill(bits, bits + count, 0x00ffffffu);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(dc, OBJ_FONT));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(0, 0, 0));
+    TextOutW(memory, margin, margin, text.data(), static_cast<int>(text.size()));
+    GdiFlush();
+    SIZE ink{};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
+                 & 0x00ffffffu) != 0x00ffffffu) {
+                ink.cx = std::max<LONG>(ink.cx, x - margin + 1);
+                ink.cy = std::max<LONG>(ink.cy, y - margin + 1);
+            }
+        }
+    }
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return ink;
 }
 
-} // namespace
+GroupCaption placeGroupCaption(int boxWidth, int textWidth, Metrics metrics)
+{
+    const int pad = metrics.px(kTitlePad);
+    // A caption that nearly fills the box gives up its inset, then the gap
+    // either side of it, before it is cut.
+    const int inset = std::clamp((boxWidth - textWidth - 2 * pad) / 2, 0, metrics.px(kTitleInset));
+    const int text = std::clamp(inset + pad, 0, std::max(0, boxWidth - textWidth));
+    return {std::max(0, text - pad), text, std::min(boxWidth, text + textWidth + pad)};
+}
 
 // ---- Canvas --------------------------------------------------------------
 
@@ -197,22 +251,16 @@ void paintGroupBox(HDC dc, RECT client, const Look& look, Metrics metrics, COLOR
     canvas.strokeRoundedRect(light, radius, line, look.light);
     canvas.strokeRoundedRect(mid, radius, line, look.mid);
 
-    RECT label{};
+    GroupCaption place{};
     if (!caption.empty()) {
-        SIZE size{};
-        const int textWidth = extent(dc, caption, size);
-        const int pad = metrics.px(kTitlePad);
-        // A caption that nearly fills the box gives up its inset before being cut.
-        const int inset = std::clamp((width - textWidth - 2 * pad) / 2, 0, metrics.px(kTitleInset));
-        const int labelWidth = std::min(textWidth + 2 * pad, width - 2 * inset);
-        label = {inset, 0, inset + labelWidth, textHeight};
-        canvas.fillRect(label, background); // the lines stop short of the caption
+        place = placeGroupCaption(width, inkExtent(dc, caption).cx, metrics);
+        // The lines stop short of the caption.
+        canvas.fillRect({place.gapLeft, 0, place.gapRight, textHeight}, background);
     }
     canvas.copyTo(dc, client.left, client.top);
 
     if (!caption.empty()) {
-        const int pad = metrics.px(kTitlePad);
-        RECT r{client.left + label.left + pad, client.top, client.left + label.right - pad, client.top + textHeight};
+        RECT r{client.left + place.text, client.top, client.right, client.top + textHeight};
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, textColor);
         DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &r,
@@ -253,11 +301,13 @@ void paintOption(HDC dc, RECT client, const Look& look, Metrics metrics, OptionS
     DrawTextW(memory, caption.data(), static_cast<int>(caption.size()), &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (state.focusCue && !caption.empty()) {
-        SIZE extentOf{};
-        extent(memory, caption, extentOf);
-        const int top = (height - static_cast<int>(extentOf.cy)) / 2;
-        RECT focus{text.left - 1, std::max(top - 1, 0), std::min<int>(text.left + extentOf.cx + 1, width),
-                   std::min<int>(top + extentOf.cy + 1, height)};
+        // Around the text's line, as wide as its glyphs reach.
+        SIZE line{};
+        GetTextExtentPoint32W(memory, caption.data(), static_cast<int>(caption.size()), &line);
+        const LONG reach = inkExtent(memory, caption).cx;
+        const int top = (height - static_cast<int>(line.cy)) / 2;
+        RECT focus{text.left - 1, std::max(top - 1, 0), std::min<int>(text.left + reach + 1, width),
+                   std::min<int>(top + line.cy + 1, height)};
         SetTextColor(memory, RGB(0, 0, 0));
         SetBkColor(memory, RGB(255, 255, 255));
         DrawFocusRect(memory, &focus);

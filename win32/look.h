@@ -68,6 +68,21 @@ struct Metrics {
     int px(int layoutPixels) const;
 };
 
+// How far a text's glyphs reach, right and down from where it is drawn, in
+// the DC's font: what a control must give a caption to show it whole. The
+// advances GDI adds up may say more, or less: under Wine, by several pixels
+// at some sizes.
+SIZE inkExtent(HDC dc, std::wstring_view text);
+
+// Where a group box's caption goes on its top line, in pixels from the box's
+// left: the gap cut in the line for it, and the text's start.
+struct GroupCaption {
+    int gapLeft = 0;
+    int text = 0;
+    int gapRight = 0;
+};
+GroupCaption placeGroupCaption(int boxWidth, int textWidth, Metrics metrics);
+
 // A group box: its background, a Mid line with a Light line under it, the
 // caption inset on the top line.
 void paintGroupBox(HDC dc, RECT client, const Look& look, Metrics metrics, COLORREF background, HFONT font,

@@ -17,9 +17,8 @@ namespace brindelor::win32 {
 
 namespace {
 
-// Control ids: clear of IDOK and IDCANCEL, which the dialog manager sends
-// for Enter and Escape; 100 + the component's place in the creation order, so
-// that a test finds a control from outside the process.
+// Control ids: 100 + the component's place in the creation order, so that a
+// test finds a control from outside the process.
 constexpr int kFirstId = 100;
 
 int idOf(const form::Control& control)
@@ -30,29 +29,6 @@ int idOf(const form::Control& control)
 }
 
 WindowTarget* targetOf(HWND hwnd) { return reinterpret_cast<WindowTarget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
-
-form::Key keyOf(WPARAM vk, bool alt)
-{
-    using Code = form::Key::Code;
-    form::Key key;
-    switch (vk) {
-    case VK_ESCAPE: key.code = Code::Escape; break;
-    case VK_RETURN: key.code = Code::Enter; break;
-    case VK_TAB: key.code = GetKeyState(VK_SHIFT) < 0 ? Code::Backtab : Code::Tab; break;
-    case VK_UP: key.code = Code::Up; break;
-    case VK_DOWN: key.code = Code::Down; break;
-    case VK_LEFT: key.code = Code::Left; break;
-    case VK_RIGHT: key.code = Code::Right; break;
-    case VK_F4: key.code = Code::F4; break;
-    case VK_BACK: key.code = Code::Backspace; break;
-    case VK_DELETE: key.code = Code::Delete; break;
-    default: break;
-    }
-    key.shift = GetKeyState(VK_SHIFT) < 0;
-    key.ctrl = GetKeyState(VK_CONTROL) < 0;
-    key.alt = alt;
-    return key;
-}
 
 // A character as the calculator sees it: the keys that type one, by code.
 form::Key keyOfChar(wchar_t c)
@@ -88,6 +64,29 @@ std::wstring windowText(HWND hwnd)
 }
 
 } // namespace
+
+form::Key keyOf(WPARAM vk, bool alt)
+{
+    using Code = form::Key::Code;
+    form::Key key;
+    switch (vk) {
+    case VK_ESCAPE: key.code = Code::Escape; break;
+    case VK_RETURN: key.code = Code::Enter; break;
+    case VK_TAB: key.code = GetKeyState(VK_SHIFT) < 0 ? Code::Backtab : Code::Tab; break;
+    case VK_UP: key.code = Code::Up; break;
+    case VK_DOWN: key.code = Code::Down; break;
+    case VK_LEFT: key.code = Code::Left; break;
+    case VK_RIGHT: key.code = Code::Right; break;
+    case VK_F4: key.code = Code::F4; break;
+    case VK_BACK: key.code = Code::Backspace; break;
+    case VK_DELETE: key.code = Code::Delete; break;
+    default: break;
+    }
+    key.shift = GetKeyState(VK_SHIFT) < 0;
+    key.ctrl = GetKeyState(VK_CONTROL) < 0;
+    key.alt = alt;
+    return key;
+}
 
 LRESULT CALLBACK nativeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -157,6 +156,9 @@ LRESULT Native::controlMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT Native::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // The font it draws with, as a standard control tells it.
+    if (msg == WM_GETFONT)
+        return reinterpret_cast<LRESULT>(host_.fontOf(control_));
     LRESULT result = 0;
     if (hwnd_ && message(msg, wParam, lParam, result))
         return result;
@@ -218,7 +220,7 @@ FormWindow::FormWindow(Host& host, form::Form& form)
     // the background as in a dialog, and Wine shows such a window first some
     // 50 ms sooner.
     constexpr DWORD style = WS_CAPTION | WS_SYSMENU;
-    constexpr DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+    constexpr DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
     RECT frame{0, 0, host.scaled(form.bounds.width), host.scaled(form.bounds.height)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left;
@@ -260,15 +262,9 @@ LRESULT FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 {
     LRESULT result = 0;
     switch (message) {
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(host_.fontOf(form_));
     case WM_COMMAND:
-        // The dialog manager turns Escape into IDCANCEL for a control that
-        // does not want it: the window's key preview still sees it.
-        if (LOWORD(wParam) == IDCANCEL && lParam == 0) {
-            form_.previewKey(27);
-            return 0;
-        }
-        if (LOWORD(wParam) == IDOK && lParam == 0)
-            return 0; // Enter does nothing
         if (host_.childMessage(message, wParam, lParam, result))
             return result;
         break;
@@ -320,10 +316,12 @@ Label::Label(Host& host, form::Label& label)
     : NativePeer(host, label)
 {
     create(L"STATIC", wide(label.caption), SS_LEFT | SS_NOPREFIX);
-    // Never cut: where the scaled font outgrows the scaled place (the
-    // controls' own fonts grow a little faster than the layout), the label
-    // widens to its caption, as it would size itself to it.
-    const SIZE extent = host.textExtent(host.fontOf(label), wide(label.caption));
+    // Never cut: where the caption's glyphs, drawn in its font at this
+    // resolution, reach past the scaled place (the controls' own fonts grow
+    // a little faster than the layout, and glyphs may reach past their
+    // advances), the label widens to them, as it would size itself to its
+    // caption.
+    const SIZE extent = host.inkExtent(host.fontOf(label), wide(label.caption));
     RECT r;
     GetClientRect(hwnd_, &r);
     if (extent.cx > r.right || extent.cy > r.bottom)
@@ -334,7 +332,7 @@ Label::Label(Host& host, form::Label& label)
 GroupBox::GroupBox(Host& host, form::GroupBox& box)
     : NativePeer(host, box)
 {
-    create(kGroupClass, wide(box.caption), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+    create(kGroupClass, wide(box.caption), WS_CLIPCHILDREN);
 }
 
 bool GroupBox::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -369,21 +367,22 @@ void GroupBox::paint(HDC dc)
     frame.top += metrics.tmHeight / 2;
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     const std::wstring caption = wide(control_.caption);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-    RECT label{host_.scaled(6), 0, host_.scaled(6) + extent.cx + host_.scaled(4), metrics.tmHeight};
-    FillRect(dc, &label, host_.brush(background));
+    const look::GroupCaption place =
+        look::placeGroupCaption(r.right, look::inkExtent(dc, caption).cx, {host_.scale()});
+    RECT gap{place.gapLeft, 0, place.gapRight, metrics.tmHeight};
+    FillRect(dc, &gap, host_.brush(background));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor);
-    label.left += host_.scaled(2);
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &label, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    RECT text{place.text, 0, r.right, metrics.tmHeight};
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
 }
 
 Button::Button(Host& host, form::Button& button)
     : NativePeer(host, button)
 {
-    create(L"BUTTON", wide(button.caption), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP);
+    create(L"BUTTON", wide(button.caption), BS_PUSHBUTTON);
 }
 
 void Button::command(WORD code)
@@ -397,10 +396,9 @@ void Button::command(WORD code)
 RadioButton::RadioButton(Host& host, form::RadioButton& option)
     : NativePeer(host, option)
 {
-    // The first option opens its group; the dialog manager keeps Tab and the
-    // arrows within it, and tabs to the checked one.
-    const DWORD first = option.tabOrder == 0 ? WS_GROUP | WS_TABSTOP : 0;
-    create(L"BUTTON", wide(option.caption), BS_AUTORADIOBUTTON | first);
+    // No WS_GROUP: an automatic option unchecks the options of its group
+    // box, which holds its group and nothing else.
+    create(L"BUTTON", wide(option.caption), BS_AUTORADIOBUTTON);
 }
 
 bool RadioButton::checked() const { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -455,10 +453,19 @@ bool RadioButton::notify(const NMHDR& header, LRESULT& result)
     return true;
 }
 
-bool RadioButton::message(UINT message, WPARAM, LPARAM, LRESULT&)
+bool RadioButton::message(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
 {
-    // Hot tracking for the indicator, whether or not the button tracks it.
     switch (message) {
+    case WM_KEYDOWN:
+        // The arrows move within the group by the form's rule.
+        result = 0;
+        return option().arrowKey(keyOf(wParam, false));
+    case WM_SYSKEYDOWN:
+        // Alt with an arrow does nothing here; the default handling still
+        // sees it, or Alt released after it would open the window menu.
+        option().arrowKey(keyOf(wParam, true));
+        return false;
+    // Hot tracking for the indicator, whether or not the button tracks it.
     case WM_MOUSEMOVE:
         if (!hot_) {
             TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
@@ -506,7 +513,7 @@ Edit::Edit(Host& host, form::Edit& edit)
         align = ES_CENTER;
     else if (edit.alignment == form::Alignment::Right)
         align = ES_RIGHT;
-    create(L"EDIT", L"", align | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    create(L"EDIT", L"", align | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
 }
 
 std::u16string Edit::editText() const { return std::u16string(u16(windowText(hwnd_))); }
@@ -537,14 +544,16 @@ LinkLabel::LinkLabel(Host& host, form::LinkLabel& label)
 
 void LinkLabel::fitToCaption()
 {
-    // Big enough for the caption in either font, and the shadow.
+    // Big enough for the caption in either font, its advances and its
+    // glyphs, and the shadow.
     const std::wstring caption = wide(control_.caption);
     SIZE size{};
     // The hot-tracking font is the label's own, like its declared one.
     for (HFONT font : {host_.fontOf(control_), host_.font(form::FontStyle{}, true)}) {
-        const SIZE extent = host_.textExtent(font, caption);
-        size.cx = std::max(size.cx, extent.cx);
-        size.cy = std::max(size.cy, extent.cy);
+        for (const SIZE extent : {host_.textExtent(font, caption), host_.inkExtent(font, caption)}) {
+            size.cx = std::max(size.cx, extent.cx);
+            size.cy = std::max(size.cy, extent.cy);
+        }
     }
     const int shadow = link().shadow ? host_.scaled(form::LinkLabel::kShadowOffset) : 0;
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx + shadow, size.cy + shadow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -647,7 +656,7 @@ bool LinkLabel::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
 Entry::Entry(Host& host, form::CalcEdit& entry)
     : NativePeer(host, entry)
 {
-    create(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
+    create(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0); // no length limit
     dropDown_ = CreateWindowExW(0, kDropDownClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,
                                 host.module(), static_cast<WindowTarget*>(&dropDownTarget_));
@@ -820,7 +829,7 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_GETOBJECT:
         return answerAccessibleName(hwnd_, wParam, lParam, wide(control_.accessibleName), result);
     case WM_GETDLGCODE:
-        // While the calculator is open every key is its own.
+        // While the calculator is open every key is its own, Tab included.
         result = original(message, wParam, lParam);
         if (e.calculatorOpen())
             result |= DLGC_WANTALLKEYS;
@@ -899,15 +908,10 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_CHAR: {
         const auto c = static_cast<wchar_t>(wParam);
         if (e.calculatorOpen()) {
-            if (e.calculatorKey(keyOfChar(c)) == form::CalcEdit::KeyResult::PassOn) {
-                // Closed now: the dialog manager moves the focus as for any
-                // Tab (the window is no dialog, WM_NEXTDLGCTL does nothing).
-                MSG tab{};
-                tab.hwnd = hwnd_;
-                tab.message = WM_KEYDOWN;
-                tab.wParam = VK_TAB;
-                IsDialogMessageW(GetAncestor(hwnd_, GA_ROOT), &tab);
-            }
+            const form::Key key = keyOfChar(c);
+            // Closed now: the focus moves on as for any Tab.
+            if (e.calculatorKey(key) == form::CalcEdit::KeyResult::PassOn)
+                e.owner().tabKey(key);
             return true;
         }
         switch (c) {

@@ -111,8 +111,8 @@ public:
     Label(Host& host, form::Label& label);
 };
 
-// A group box as a container: its options are its children, so that the
-// dialog manager keeps each group's arrows and Tab stop to itself.
+// A group box as a container: its options are its children, the group
+// whose exclusivity and arrows are theirs.
 class GroupBox final : public NativePeer<form::ControlPeer> {
 public:
     GroupBox(Host& host, form::GroupBox& box);
@@ -120,6 +120,15 @@ public:
 
 private:
     void paint(HDC dc) override;
+};
+
+// Behind a component the layout hides: no window at all, so that nothing
+// reaches it, not Tab, a click or a screen reader. The program still runs
+// its click (form::Button::Click), which needs none.
+class Windowless final : public form::ControlPeer {
+public:
+    bool focused() const override { return false; }
+    void takeFocus(form::FocusCause) override {}
 };
 
 class Button final : public NativePeer<form::ControlPeer> {
@@ -224,6 +233,9 @@ private:
     std::unique_ptr<CalculatorPanel> calculator_;
     char16_t pendingHigh_ = 0; // the first half of a surrogate pair typed
 };
+
+// A key-down as the form sees it: the virtual key, with the modifiers held.
+form::Key keyOf(WPARAM vk, bool alt);
 
 // The window procedure of our own classes: the Native behind the window.
 LRESULT CALLBACK nativeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,16 +1,42 @@
 #include "driver.h"
 
+#include "brindelor/form/application.h"
+#include "brindelor/form/platform.h"
+
 #include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 namespace brindelor::wintest {
 
 namespace {
 
 constexpr int kFirstId = 100;
+
+// A platform that makes no native control: the form's components alone.
+class NoControls final : public form::Platform {
+public:
+    form::FormPeer* createForm(form::Form&) override { return nullptr; }
+    form::ControlPeer* createLabel(form::Label&) override { return nullptr; }
+    form::ControlPeer* createLinkLabel(form::LinkLabel&) override { return nullptr; }
+    form::ControlPeer* createGroupBox(form::GroupBox&) override { return nullptr; }
+    form::ControlPeer* createButton(form::Button&) override { return nullptr; }
+    form::CheckPeer* createRadioButton(form::RadioButton&) override { return nullptr; }
+    form::EditPeer* createEdit(form::Edit&) override { return nullptr; }
+    form::EntryPeer* createCalcEdit(form::CalcEdit&) override { return nullptr; }
+    form::PanelPeer* createCalculator(form::CalcEdit&) override { return nullptr; }
+    void beep() override {}
+    void showErrorBox(const std::string&, const std::string&) override {}
+    void openUrl(const std::string&) override {}
+};
+
+int idOf(const Control* c)
+{
+    const std::vector<Control*>& all = reference().controls();
+    const auto at = std::find(all.begin(), all.end(), c);
+    return at == all.end() ? -1 : kFirstId + static_cast<int>(at - all.begin());
+}
 
 // brindelor.exe, next to this program.
 std::wstring programPath()
@@ -147,12 +173,51 @@ void send(std::vector<INPUT>& inputs)
 
 } // namespace
 
-Component option(int group, std::wstring_view caption)
+const Tform_CALC& reference()
 {
-    static constexpr std::wstring_view kCaptions[] = {L"O", L"9", L"I", L"X", L"K", L"effacer"};
-    const auto at = std::find(std::begin(kCaptions), std::end(kCaptions), caption);
-    const int first = group == 1 ? RadioButton1 : RadioButton7;
-    return static_cast<Component>(first + static_cast<int>(at - std::begin(kCaptions)));
+    static NoControls platform;
+    static form::Application application(platform, "brindelor.exe");
+    static const Tform_CALC window(application);
+    return window;
+}
+
+const form::RadioButton* option(int group, std::string_view caption)
+{
+    const form::GroupBox* box = group == 1 ? reference().GroupBox1 : reference().GroupBox2;
+    for (const Control* c : box->children()) {
+        if (c->kind() == Control::Kind::RadioButton && c->caption == caption)
+            return static_cast<const form::RadioButton*>(c);
+    }
+    return nullptr;
+}
+
+std::wstring fontName()
+{
+    return {form::kFontName.begin(), form::kFontName.end()};
+}
+
+ScreenScale::ScreenScale()
+{
+    HDC screen = GetDC(nullptr);
+    dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    windowFontHeight = MulDiv(form::kFontHeight, dpi, 96);
+    HFONT font = CreateFontW(windowFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             fontName().c_str());
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    textHeight = static_cast<int>(metrics.tmHeight);
+    ownFontHeight = MulDiv(form::kFontHeight, textHeight, form::kTextHeight);
+}
+
+RECT ScreenScale::operator()(form::Rect r) const
+{
+    const ScreenScale& s = *this;
+    return {s(r.left), s(r.top), s(r.left + r.width), s(r.top + r.height)};
 }
 
 bool waitUntil(const std::function<bool()>& done, DWORD limitMs)
@@ -261,7 +326,7 @@ Brindelor::Brindelor(std::wstring_view startedAs)
         return;
     }
     thread_ = GetWindowThreadProcessId(window_, nullptr);
-    if (!waitUntil([this] { return focused(JvCalcEdit1); }))
+    if (!waitUntil([this] { return focused(reference().JvCalcEdit1); }))
         failure_ = "the focus never reached the entry";
 }
 
@@ -290,15 +355,17 @@ Brindelor::~Brindelor()
     DeleteFileW(beepLog_.c_str());
 }
 
-HWND Brindelor::hwnd(Component c) const
+HWND Brindelor::hwnd(const Control* c) const
 {
-    ById search{kFirstId + c, nullptr};
-    if (window_)
+    if (c == &reference())
+        return window_;
+    ById search{idOf(c), nullptr};
+    if (window_ && search.id >= 0)
         EnumChildWindows(window_, findById, reinterpret_cast<LPARAM>(&search));
     return search.hwnd;
 }
 
-bool Brindelor::checked(Component c) const
+bool Brindelor::checked(const Control* c) const
 {
     DWORD_PTR state = 0;
     SendMessageTimeoutW(hwnd(c), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
@@ -314,19 +381,27 @@ HWND Brindelor::focus() const
     return gui.hwndFocus;
 }
 
-int Brindelor::focusedComponent() const
+const Control* Brindelor::focusedControl() const
 {
     const HWND f = focus();
     if (!f || !window_ || !IsChild(window_, f))
-        return -1;
-    const int id = GetDlgCtrlID(f);
-    return id >= kFirstId && id < kFirstId + kComponentCount ? id - kFirstId : -1;
+        return nullptr;
+    const std::vector<Control*>& all = reference().controls();
+    const int at = GetDlgCtrlID(f) - kFirstId;
+    return at >= 0 && at < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(at)] : nullptr;
+}
+
+std::string Brindelor::focusedName() const
+{
+    const Control* c = focusedControl();
+    return c ? c->Name() : std::string();
 }
 
 std::vector<std::wstring> Brindelor::fields() const
 {
-    return {text(Edit_taux), text(Edit_valeur_13), text(Edit_valeur_14), text(Edit_valeur_14_JO),
-            text(Edit_delta)};
+    const Tform_CALC& f = reference();
+    return {text(f.Edit_taux), text(f.Edit_valeur_13), text(f.Edit_valeur_14), text(f.Edit_valeur_14_JO),
+            text(f.Edit_delta)};
 }
 
 std::vector<HWND> Brindelor::topLevels(std::wstring_view windowClass) const
@@ -336,7 +411,7 @@ std::vector<HWND> Brindelor::topLevels(std::wstring_view windowClass) const
     return found.windows;
 }
 
-RECT Brindelor::screenRect(Component c) const
+RECT Brindelor::screenRect(const Control* c) const
 {
     RECT r{};
     GetWindowRect(hwnd(c), &r);
@@ -382,14 +457,14 @@ void Brindelor::press(WORD vk, unsigned modifiers) const
     send(inputs);
 }
 
-void Brindelor::click(Component c) const
+void Brindelor::click(const Control* c) const
 {
     RECT r{};
     GetClientRect(hwnd(c), &r);
     click(c, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
-void Brindelor::click(Component c, POINT client, int times) const
+void Brindelor::click(const Control* c, POINT client, int times) const
 {
     ClientToScreen(hwnd(c), &client);
     clickAt(client, times);

@@ -5,6 +5,12 @@
 // crosses processes: WM_GETTEXT, BM_GETCHECK, window rectangles and
 // GetGUIThreadInfo's focus. The beeps and the opened addresses come from the
 // program's two test seams, a log file each.
+//
+// The controls are named by the form's own components: those of a window
+// built here with no native control at all (reference()). Each native
+// control's id is 100 + its component's place in form.controls().
+
+#include "brindelor/form/frm_CALC.h"
 
 #include <windows.h>
 
@@ -15,46 +21,34 @@
 
 namespace brindelor::wintest {
 
-// The components in the window's creation order: each native control's id is
-// 100 + its place here.
-enum Component : int {
-    Label3,
-    JvLabel2,
-    JvCalcEdit1,
-    GroupBox1,
-    RadioButton1, // "O"
-    RadioButton2, // "9"
-    RadioButton3, // "I"
-    RadioButton4, // "X"
-    RadioButton5, // "K"
-    RadioButton6, // "effacer"
-    Button1,
-    Edit_taux,
-    GroupBox2,
-    RadioButton7,
-    RadioButton8,
-    RadioButton9,
-    RadioButton10,
-    RadioButton11,
-    RadioButton12,
-    GroupBox3,
-    Label5,
-    Label2,
-    Label4,
-    Label6,
-    Label8,
-    JvLabel1,
-    Label7,
-    Label9,
-    Edit_valeur_13,
-    Edit_valeur_14,
-    Edit_valeur_14_JO,
-    Edit_delta,
-    kComponentCount
-};
+using form::Control;
+
+// The program's window as the form lays it out, without native controls:
+// every option unchecked but "effacer", every field empty, nothing focused.
+const Tform_CALC& reference();
 
 // The option of a group (1 or 2) by caption: "O", "9", "I", "X", "K", "effacer".
-Component option(int group, std::wstring_view caption);
+const form::RadioButton* option(int group, std::string_view caption);
+
+// The face of every font of the window.
+std::wstring fontName();
+
+// The layout's scaling at this screen's resolution, measured here as the
+// program should measure it: the window font (its height stored for 96 dpi)
+// follows the resolution, the layout and the controls' own fonts its text
+// height against the layout's.
+struct ScreenScale {
+    int dpi = 96;
+    int textHeight = form::kTextHeight;
+    int windowFontHeight = form::kFontHeight;
+    int ownFontHeight = form::kFontHeight;
+
+    ScreenScale();
+    int operator()(int layoutPixels) const { return MulDiv(layoutPixels, textHeight, form::kTextHeight); }
+    // A layout rectangle in device pixels: its edges scaled, as the program
+    // places controls.
+    RECT operator()(form::Rect r) const;
+};
 
 // Modifier keys held around a key.
 enum Modifiers : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
@@ -97,19 +91,22 @@ public:
     DWORD threadId() const noexcept { return thread_; }
 
     // ---- Reading ----
-    HWND hwnd(Component c) const;
-    std::wstring text(Component c) const { return windowText(hwnd(c)); }
-    bool checked(Component c) const;
+    // The native control of a component; none for one without a window.
+    HWND hwnd(const Control* c) const;
+    std::wstring text(const Control* c) const { return windowText(hwnd(c)); }
+    bool checked(const Control* c) const;
     HWND focus() const;
-    bool focused(Component c) const { return focus() == hwnd(c); }
-    // Which component has the focus, or -1.
-    int focusedComponent() const;
+    bool focused(const Control* c) const { return focus() == hwnd(c); }
+    // The component with the focus, or none.
+    const Control* focusedControl() const;
+    // Its name, for comparisons that say which one; empty for none.
+    std::string focusedName() const;
     // Edit_taux, Edit_valeur_13, Edit_valeur_14, Edit_valeur_14_JO, Edit_delta.
     std::vector<std::wstring> fields() const;
     // The visible top-level windows of the program with this class.
     std::vector<HWND> topLevels(std::wstring_view windowClass) const;
     // A rectangle in screen coordinates.
-    RECT screenRect(Component c) const;
+    RECT screenRect(const Control* c) const;
 
     // ---- The seams ----
     std::vector<std::string> opened() const; // addresses, one a line
@@ -119,8 +116,8 @@ public:
     void type(std::wstring_view text) const;
     void press(WORD vk, unsigned modifiers = None) const;
     // Clicks at a point of the component's client area (its centre by default).
-    void click(Component c) const;
-    void click(Component c, POINT client, int times = 1) const;
+    void click(const Control* c) const;
+    void click(const Control* c, POINT client, int times = 1) const;
     static void clickAt(POINT screen, int times = 1);
     static void moveTo(POINT screen);
 

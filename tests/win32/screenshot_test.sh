@@ -1,9 +1,10 @@
 #!/bin/bash
 # The Windows window on an X server (Xvfb), in a Wine desktop: the test
 # program types 100 and clicks "K" of the first group (Window.ScreenshotWindow),
-# says where the client area is, and waits; the screen is taken with import
-# and each colour the layout declares is looked for where it puts its control.
-# Those colours hold whatever the style paints around them.
+# says where the client area is and which colour the layout declares where,
+# and waits; the screen is taken with import and each colour is looked for
+# where the program put its control. Those colours hold whatever the style
+# paints around them.
 #
 #   screenshot_test.sh WINE TESTS.exe SHOT.png
 #
@@ -49,7 +50,7 @@ if [ ! -s "$dir/client" ]; then
   echo "FAIL the window was never ready for the screenshot"
   exit 1
 fi
-read -r X Y WIDTH HEIGHT <"$dir/client"
+read -r X Y WIDTH HEIGHT LAYOUT_WIDTH LAYOUT_HEIGHT <"$dir/client"
 echo "client area at $X,$Y, ${WIDTH}x$HEIGHT"
 # A screen that has stopped changing: every paint has reached the X server.
 for _ in 1 2 3 4 5; do
@@ -125,18 +126,14 @@ expect() {
   fi
 }
 
-check "client area 220x359" $(( WIDTH == 220 && HEIGHT == 359 ))
-# Edit_taux (114, 186, 75 x 21): yellow text on 255, 128, 128.
-expect fill "Edit_taux background 255,128,128" 114 186 75 21 255 128 128 4 50%
-expect text "Edit_taux yellow text" 116 188 71 17 255 255 0 24 15
-# GroupBox3 (7, 213, 206 x 140): its own 240, 240, 240.
-expect fill "GroupBox3 background 240,240,240" 7 213 206 140 240 240 240 2 40%
-# In GroupBox3: Edit_valeur_14 (107, 48) "124,32" struck out: one line
-# through all its characters; Edit_delta (107, 102), 75 x 21.
-expect text "Edit_valeur_14 silver struck-out text" $(( 7 + 109 )) $(( 213 + 50 )) 71 17 192 192 192 24 15 20
-expect text "Edit_delta red text" $(( 7 + 109 )) $(( 213 + 104 )) 71 17 255 0 0 24 15
-# The links: JvLabel2 (11, 15, 75 x 13), JvLabel1 in GroupBox3 (25, 77, 49 x 15).
-expect text "JvLabel2 blue" 11 15 75 13 0 0 255 24 40
-expect text "JvLabel1 blue" $(( 7 + 25 )) $(( 213 + 77 )) 49 15 0 0 255 24 25
+check "client area ${WIDTH}x$HEIGHT, the layout's ${LAYOUT_WIDTH}x$LAYOUT_HEIGHT" \
+  $(( WIDTH == LAYOUT_WIDTH && HEIGHT == LAYOUT_HEIGHT ))
+checks=0
+while read -r line; do
+  # shellcheck disable=SC2086 # the fields of the line are expect()'s arguments
+  expect $line
+  checks=$(( checks + 1 ))
+done <"$dir/checks"
+check "$checks colours declared by the layout looked for" $(( checks > 0 ))
 
 exit $fail

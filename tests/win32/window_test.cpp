@@ -1,5 +1,6 @@
 // The native Win32 window as a user meets it: brindelor.exe in the Wine
 // desktop, driven by keys and clicks from this process. One program per test.
+// Where each control stands, and how it looks, is the layout test's.
 
 #include "driver.h"
 #include "host.h"
@@ -12,9 +13,9 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,6 @@ using Fields = std::vector<std::wstring>;
 
 const Fields kEmpty(5);
 const Fields kHundredWithK = {L"11,5%", L"111,5", L"124,32", L"123", L"1,32"};
-const Fields kHundredCleared = {L"0%", L"100", L"100", L"100", L"0"};
-const Fields kHundredWithO = {L"0,3%", L"100,3", L"100,6", L"100,6", L"0"};
 
 // This process's own user locale, from its LANG (the separators would come
 // from the prefix's registry, which the last process started rewrote).
@@ -38,57 +37,38 @@ std::wstring userLocaleName()
     return name;
 }
 
-// Tahoma as the window should take it at this screen's resolution: the
-// window font at -11 scaled by the resolution, the controls' own fonts (bold
-// here) by the text height that gives, against the 13 of the layout.
-struct ScreenFonts {
-    int dpi = 96;
-    int textHeight = 13;
-    HFONT window = nullptr;
-    HFONT bold = nullptr;
-
-    ScreenFonts()
-    {
-        HDC screen = GetDC(nullptr);
-        dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        window = make(MulDiv(-11, dpi, 96), FW_NORMAL);
-        HGDIOBJ old = SelectObject(screen, window);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(screen, &metrics);
-        SelectObject(screen, old);
-        ReleaseDC(nullptr, screen);
-        textHeight = metrics.tmHeight;
-        bold = make(MulDiv(-11, textHeight, 13), FW_BOLD);
-    }
-    ~ScreenFonts()
-    {
-        DeleteObject(window);
-        DeleteObject(bold);
-    }
-    ScreenFonts(const ScreenFonts&) = delete;
-    ScreenFonts& operator=(const ScreenFonts&) = delete;
-
-    SIZE extent(const std::wstring& text, bool inBold) const
-    {
-        HDC screen = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(screen, inBold ? bold : window);
-        SIZE size{};
-        GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(screen, old);
-        ReleaseDC(nullptr, screen);
-        return size;
-    }
-
-private:
-    static HFONT make(int height, int weight)
-    {
-        return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-    }
-};
-
 // The option's indicator: 6 px from its box's left, in the middle of its height.
-void clickIndicator(const Brindelor& app, Component option) { app.click(option, {6, 8}); }
+void clickIndicator(const Brindelor& app, const Control* option) { app.click(option, {6, 8}); }
+
+// Past the caption: 3 px inside the right edge of the option's box.
+void clickPastCaption(const Brindelor& app, const Control* option)
+{
+    RECT r{};
+    GetClientRect(app.hwnd(option), &r);
+    app.click(option, {r.right - 3, r.bottom / 2});
+}
+
+// What the screen shows in a rectangle, pixel by pixel.
+std::vector<COLORREF> screenPixels(RECT r)
+{
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(memory, x, y));
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
 
 // A fresh brindelor.exe per test, in the French locale the expected texts
 // are written in.
@@ -114,8 +94,8 @@ protected:
     void typeInEntry(std::wstring_view typed, std::wstring_view shown)
     {
         app().type(typed);
-        ASSERT_TRUE(waitUntil([&] { return app().text(JvCalcEdit1) == shown; }))
-            << "the entry shows " << testing::PrintToString(app().text(JvCalcEdit1));
+        ASSERT_TRUE(waitUntil([&] { return app().text(f.JvCalcEdit1) == shown; }))
+            << "the entry shows " << testing::PrintToString(app().text(f.JvCalcEdit1));
     }
 
     void waitForFields(const Fields& expected)
@@ -124,233 +104,204 @@ protected:
         EXPECT_EQ(app().fields(), expected);
     }
 
+    // Presses a key and waits for the focus to leave where it was; the
+    // component that has it then.
+    std::string moveFocus(WORD key, unsigned modifiers = None)
+    {
+        const HWND from = app().focus();
+        app().press(key, modifiers);
+        waitUntil([&] { return app().focus() != from; });
+        return app().focusedName();
+    }
+
+    const Tform_CALC& f = reference();
     std::wstring startedAs_; // the file name the program runs under, if not its own
     std::unique_ptr<Brindelor> program_;
 };
 
-// ---- Start, layout, the road of a typical event ----------------------------
+// ---- Start and the road of a typical event -----------------------------------
 
-TEST_F(Window, StartsAsLaidOut)
+TEST_F(Window, StartsEmptyWithTheFocusInTheEntry)
 {
     EXPECT_EQ(windowText(app().window()), L"Brindelor");
-
-    // Each control found by its id, the component's place in creation order.
-    struct Expected {
-        Component component;
-        const wchar_t* windowClass;
-        const wchar_t* caption;
-    };
-    const Expected controls[] = {
-        {Label3, L"Static", L"Augmentation"},
-        {JvLabel2, L"BrindelorLink", L"Tarif de base"},
-        {JvCalcEdit1, L"Edit", L""},
-        {GroupBox1, L"BrindelorGroup", L"1er Modificateur"},
-        {RadioButton1, L"Button", L"O"},
-        {RadioButton2, L"Button", L"9"},
-        {RadioButton3, L"Button", L"I"},
-        {RadioButton4, L"Button", L"X"},
-        {RadioButton5, L"Button", L"K"},
-        {RadioButton6, L"Button", L"effacer"},
-        {Button1, L"Button", L"Calculer"},
-        {Edit_taux, L"Edit", L""},
-        {GroupBox2, L"BrindelorGroup", L"2\u00e8me Modificateur"},
-        {RadioButton7, L"Button", L"O"},
-        {RadioButton8, L"Button", L"9"},
-        {RadioButton9, L"Button", L"I"},
-        {RadioButton10, L"Button", L"X"},
-        {RadioButton11, L"Button", L"K"},
-        {RadioButton12, L"Button", L"effacer"},
-        {GroupBox3, L"BrindelorGroup", L"Nouveaux Tarifs"},
-        {Label5, L"Static", L"\u20ac"},
-        {Label2, L"Static", L"01/07/2013"},
-        {Label4, L"Static", L"01/03/2014"},
-        {Label6, L"Static", L"\u20ac"},
-        {Label8, L"Static", L"Diff\u00e9rence"},
-        {JvLabel1, L"BrindelorLink", L"JO 2012"},
-        {Label7, L"Static", L"\u20ac"},
-        {Label9, L"Static", L"\u20ac"},
-        {Edit_valeur_13, L"Edit", L""},
-        {Edit_valeur_14, L"Edit", L""},
-        {Edit_valeur_14_JO, L"Edit", L""},
-        {Edit_delta, L"Edit", L""},
-    };
-    static_assert(std::size(controls) == kComponentCount);
-    for (const Expected& c : controls) {
-        SCOPED_TRACE(testing::Message() << "component " << c.component);
-        const HWND hwnd = app().hwnd(c.component);
-        ASSERT_NE(hwnd, nullptr);
-        EXPECT_EQ(_wcsicmp(className(hwnd).c_str(), c.windowClass), 0) << testing::PrintToString(className(hwnd));
-        EXPECT_EQ(windowText(hwnd), c.caption);
-    }
-
-    // Start state: empty fields, the focus in the empty entry, "effacer"
-    // checked in both groups, the compute button hidden.
     EXPECT_EQ(app().fields(), kEmpty);
-    EXPECT_EQ(app().text(JvCalcEdit1), L"");
-    EXPECT_EQ(app().focusedComponent(), JvCalcEdit1);
+    EXPECT_EQ(app().text(f.JvCalcEdit1), L"");
+    EXPECT_EQ(app().focusedName(), "JvCalcEdit1");
     for (const int group : {1, 2}) {
-        for (const wchar_t* caption : {L"O", L"9", L"I", L"X", L"K", L"effacer"})
-            EXPECT_EQ(app().checked(option(group, caption)), caption == std::wstring_view(L"effacer"))
-                << "group " << group << ", " << testing::PrintToString(std::wstring(caption));
+        for (const char* caption : {"O", "9", "I", "X", "K", "effacer"})
+            EXPECT_EQ(app().checked(option(group, caption)), std::string_view(caption) == "effacer")
+                << "group " << group << ", " << caption;
     }
-    EXPECT_FALSE(IsWindowVisible(app().hwnd(Button1)));
-
-    // The layout is stored for 96 dpi and a text height of 13. Elsewhere the
-    // window font follows the resolution, and the layout its text height:
-    // measured here as the program should measure it.
-    const ScreenFonts fonts;
-    const auto scaled = [&](int v) { return MulDiv(v, fonts.textHeight, 13); };
-    RECT client{};
-    GetClientRect(app().window(), &client);
-    EXPECT_EQ(client.right - client.left, scaled(220)) << fonts.dpi << " dpi";
-    EXPECT_EQ(client.bottom - client.top, scaled(359)) << fonts.dpi << " dpi";
-    // Every option a 57 x 17 box at left 16 of its group, where a click past
-    // its caption still lands.
-    const int tops[] = {35, 54, 73, 92, 112, 16}; // O, 9, I, X, K, effacer
-    for (const Component box : {GroupBox1, GroupBox2}) {
-        POINT origin{0, 0};
-        ClientToScreen(app().hwnd(box), &origin);
-        for (int i = 0; i < 6; ++i) {
-            const auto c = static_cast<Component>(box + 1 + i);
-            const RECT r = app().screenRect(c);
-            EXPECT_EQ((std::vector<long>{r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top}),
-                      (std::vector<long>{scaled(16), scaled(tops[i]), scaled(16 + 57) - scaled(16),
-                                         scaled(tops[i] + 17) - scaled(tops[i])}))
-                << "component " << c << ", " << fonts.dpi << " dpi";
-        }
-    }
-    // No label cuts its caption, though the fonts grow a little faster than
-    // the places: "Augmentation" in the window font, the others in bold.
-    for (const Component label : {Label3, Label2, Label4, Label8, Label5, Label6, Label7, Label9}) {
-        const SIZE caption = fonts.extent(app().text(label), label != Label3);
-        RECT r{};
-        GetClientRect(app().hwnd(label), &r);
-        EXPECT_GE(r.right, caption.cx) << "component " << label << ", " << fonts.dpi << " dpi";
-        EXPECT_GE(r.bottom, caption.cy) << "component " << label << ", " << fonts.dpi << " dpi";
-    }
-}
-
-// A screen reader names the entry and each result by the label before it.
-TEST_F(Window, TheEntryAndTheResultsHaveTheirLabelsAsAccessibleNames)
-{
-    // MinGW's import library gives IID_IAccessible as a thunk: spell it out.
-    static const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-    const HRESULT com = CoInitialize(nullptr);
-    const struct {
-        Component component;
-        const wchar_t* name;
-    } cases[] = {
-        {JvCalcEdit1, L"Tarif de base"}, {Edit_taux, L"Augmentation"}, {Edit_valeur_13, L"01/07/2013"},
-        {Edit_valeur_14, L"01/03/2014"}, {Edit_valeur_14_JO, L"JO 2012"}, {Edit_delta, L"Diff\u00e9rence"},
-    };
-    for (const auto& c : cases) {
-        IAccessible* accessible = nullptr;
-        ASSERT_EQ(AccessibleObjectFromWindow(app().hwnd(c.component), static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
-                                             reinterpret_cast<void**>(&accessible)),
-                  S_OK)
-            << c.component;
-        VARIANT self{};
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
-        EXPECT_EQ(std::wstring(name ? name : L""), c.name);
-        SysFreeString(name);
-        // The rest is the system's own edit: its value is the field's text.
-        VARIANT role{};
-        EXPECT_EQ(accessible->get_accRole(self, &role), S_OK);
-        EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
-        accessible->Release();
-    }
-    if (SUCCEEDED(com))
-        CoUninitialize();
+    // Nothing of the compute button can be reached, not even a hidden window.
+    EXPECT_EQ(app().hwnd(f.Button1), nullptr);
 }
 
 TEST_F(Window, TypicalRoad)
 {
     typeInEntry(L"100", L"100");
-    clickIndicator(app(), RadioButton5);
+    clickIndicator(app(), f.RadioButton5);
     waitForFields(kHundredWithK);
-    EXPECT_TRUE(app().checked(RadioButton5));
-    EXPECT_FALSE(app().checked(RadioButton6));
-    EXPECT_TRUE(app().checked(RadioButton12));
-    EXPECT_EQ(app().focusedComponent(), RadioButton5);
-    EXPECT_EQ(app().text(JvCalcEdit1), L"100");
+    EXPECT_TRUE(app().checked(f.RadioButton5));
+    EXPECT_FALSE(app().checked(f.RadioButton6));
+    EXPECT_TRUE(app().checked(f.RadioButton12));
+    EXPECT_EQ(app().focusedName(), "RadioButton5");
+    EXPECT_EQ(app().text(f.JvCalcEdit1), L"100");
     EXPECT_EQ(app().beeps(), 0);
 }
 
-// ---- Keyboard and mouse among the controls ------------------------------------
-
-TEST_F(Window, TabStopsAtTheCheckedOptionsAndTheFields)
+// Each option's click runs its own handler: its group's rate changes, and the
+// fields are computed again (the numbers themselves are the core's). The
+// second group's rows run with "K" in the first, so that each shows it writes
+// its own group's rate.
+TEST_F(Window, EachOptionRunsItsHandler)
 {
-    const auto tabTo = [&](unsigned modifiers) {
-        const int from = app().focusedComponent();
-        app().press(VK_TAB, modifiers);
-        waitUntil([&] { return app().focusedComponent() != from; });
-        return app().focusedComponent();
+    struct Row {
+        int group;
+        const char* caption;
+        bool pastCaption; // clicked past its caption, else on its indicator
+        const wchar_t* rate;
     };
-    // The hidden button is skipped.
-    const int forward[] = {RadioButton6,   Edit_taux,         RadioButton12, Edit_valeur_13,
-                           Edit_valeur_14, Edit_valeur_14_JO, Edit_delta,    JvCalcEdit1};
-    for (const int expected : forward)
-        ASSERT_EQ(tabTo(None), expected);
-    EXPECT_EQ(tabTo(Shift), Edit_delta);
-
-    // Once "K" is checked, Tab stops there instead of at "effacer".
-    clickIndicator(app(), RadioButton5);
-    ASSERT_TRUE(waitUntil([&] { return app().checked(RadioButton5); }));
-    app().click(JvCalcEdit1);
-    ASSERT_TRUE(waitUntil([&] { return app().focused(JvCalcEdit1); }));
-    EXPECT_EQ(tabTo(None), RadioButton5);
+    const Row rows[] = {
+        {1, "O", false, L"0,3%"}, {1, "9", true, L"1,9%"},     {1, "I", false, L"4,6%"},
+        {1, "X", true, L"8%"},    {1, "effacer", false, L"0%"}, {1, "K", true, L"11,5%"},
+        {2, "O", true, L"11,8%"}, {2, "9", false, L"13,4%"},    {2, "I", true, L"16,1%"},
+        {2, "X", false, L"19,5%"}, {2, "K", true, L"23%"},      {2, "effacer", false, L"11,5%"},
+    };
+    for (const Row& row : rows) {
+        const form::RadioButton* clicked = option(row.group, row.caption);
+        SCOPED_TRACE(clicked->Name());
+        if (row.pastCaption)
+            clickPastCaption(app(), clicked);
+        else
+            clickIndicator(app(), clicked);
+        waitForFields({row.rate, L"0", L"0", L"0", L"0"});
+        EXPECT_EQ(app().focusedName(), clicked->Name());
+        for (const form::RadioButton* other : clicked->group())
+            EXPECT_EQ(app().checked(other), other == clicked) << other->Name();
+    }
+    EXPECT_EQ(app().beeps(), 0);
 }
 
-TEST_F(Window, ArrowsMoveWithinTheGroupWrappingAroundAndRecompute)
-{
-    typeInEntry(L"100", L"100");
-    clickIndicator(app(), RadioButton5);
-    waitForFields(kHundredWithK);
+// ---- The keys among the controls ------------------------------------------------
 
+TEST_F(Window, TabStopsOnlyAtTheCheckedOptionOfEachGroup)
+{
+    // From the entry round to it, and back; the hidden button is no stop.
+    typeInEntry(L"100", L"100");
+    const std::vector<std::string> forward = {"RadioButton6",   "Edit_taux",         "RadioButton12", "Edit_valeur_13",
+                                              "Edit_valeur_14", "Edit_valeur_14_JO", "Edit_delta",    "JvCalcEdit1"};
+    for (const std::string& expected : forward)
+        ASSERT_EQ(moveFocus(VK_TAB), expected);
+    // Reached by a key, the entry selects its text.
+    DWORD_PTR selection = 0;
+    SendMessageTimeoutW(app().hwnd(f.JvCalcEdit1), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &selection);
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 3);
+    for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it)
+        ASSERT_EQ(moveFocus(VK_TAB, Shift), *it);
+    ASSERT_EQ(moveFocus(VK_TAB, Shift), "JvCalcEdit1");
+
+    // Another option checked in each group: Tab stops there instead.
+    clickIndicator(app(), f.RadioButton5);
+    clickPastCaption(app(), f.RadioButton7);
+    ASSERT_TRUE(waitUntil([&] { return app().checked(f.RadioButton5) && app().checked(f.RadioButton7); }));
+    app().click(f.JvCalcEdit1);
+    ASSERT_TRUE(waitUntil([&] { return app().focused(f.JvCalcEdit1); }));
+    EXPECT_EQ(moveFocus(VK_TAB), "RadioButton5");
+    EXPECT_EQ(moveFocus(VK_TAB), "Edit_taux");
+    EXPECT_EQ(moveFocus(VK_TAB), "RadioButton7");
+    EXPECT_EQ(moveFocus(VK_TAB, Shift), "Edit_taux");
+    EXPECT_EQ(moveFocus(VK_TAB, Shift), "RadioButton5");
+    EXPECT_EQ(app().beeps(), 0);
+}
+
+// An option reached by a key shows the focus around its caption: its pixels
+// change when the focus leaves it, though it stays checked. (Wine keeps no
+// state of focus cues: it shows them from the start, where Windows may hide
+// them until a key moves the focus.)
+TEST_F(Window, AnOptionReachedByTabShowsTheFocus)
+{
+    ASSERT_EQ(moveFocus(VK_TAB), "RadioButton6");
+    const RECT box = app().screenRect(f.RadioButton6);
+    std::vector<COLORREF> focused;
+    // Drawn once the focus has moved: wait until two looks agree.
+    waitUntil([&] {
+        focused = screenPixels(box);
+        Sleep(50);
+        return screenPixels(box) == focused;
+    });
+    ASSERT_EQ(moveFocus(VK_TAB), "Edit_taux");
+    EXPECT_TRUE(waitUntil([&] { return screenPixels(box) != focused; }, 2000)) << "no focus shown on the option";
+    EXPECT_TRUE(app().checked(f.RadioButton6));
+}
+
+// In both groups, from the checked "effacer" reached by Tab: Down and Right
+// go to the next option, Up and Left to the one before, wrapping at both ends
+// of the order "O", "9", "I", "X", "K", "effacer"; each move checks the option
+// and computes again. Alt with an arrow does nothing on an option.
+TEST_F(Window, ArrowsMoveWithinEachGroupWrappingAroundAndRecompute)
+{
     struct Step {
         WORD key;
-        Component lands;
-        const Fields& fields;
+        unsigned modifiers;
+        const char* lands;
+        const wchar_t* rate;
     };
-    // O, 9, I, X, K, effacer: from "K" Down reaches "effacer", then wraps to "O".
     const Step steps[] = {
-        {VK_DOWN, RadioButton6, kHundredCleared},
-        {VK_DOWN, RadioButton1, kHundredWithO},
-        {VK_UP, RadioButton6, kHundredCleared},
-        {VK_LEFT, RadioButton5, kHundredWithK},
-        {VK_RIGHT, RadioButton6, kHundredCleared},
+        {VK_DOWN, None, "O", L"0,3%"},       // past the last, the first
+        {VK_UP, None, "effacer", L"0%"},     // before the first, the last
+        {VK_UP, None, "K", L"11,5%"},        {VK_LEFT, None, "X", L"8%"},
+        {VK_RIGHT, None, "K", L"11,5%"},     {VK_DOWN, Alt, "K", L"11,5%"},
+        {VK_RIGHT, None, "effacer", L"0%"},  {VK_RIGHT, None, "O", L"0,3%"},
+        {VK_LEFT, None, "effacer", L"0%"},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << "key " << step.key << " to component " << step.lands);
-        app().press(step.key);
-        waitUntil([&] { return app().focused(step.lands) && app().fields() == step.fields; });
-        EXPECT_EQ(app().focusedComponent(), step.lands);
-        for (int c = RadioButton1; c <= RadioButton6; ++c)
-            EXPECT_EQ(app().checked(Component(c)), c == step.lands) << "component " << c;
-        EXPECT_EQ(app().fields(), step.fields);
-        EXPECT_TRUE(app().checked(RadioButton12)) << "the other group is left alone";
+    for (const int group : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "group " << group);
+        const form::RadioButton* start = option(group, "effacer");
+        // Tab stops at the first group's checked option, the rate, then the second's.
+        while (app().focusedName() != start->Name())
+            ASSERT_NE(moveFocus(VK_TAB), "JvCalcEdit1") << "Tab never reached " << start->Name();
+        const form::RadioButton* other = option(3 - group, "effacer");
+        for (const Step& step : steps) {
+            const form::RadioButton* lands = option(group, step.lands);
+            SCOPED_TRACE(testing::Message() << "key " << step.key << (step.modifiers ? " with Alt" : "") << " to "
+                                            << lands->Name());
+            app().press(step.key, step.modifiers);
+            waitUntil([&] { return app().focused(lands) && app().text(f.Edit_taux) == step.rate; });
+            EXPECT_EQ(app().focusedName(), lands->Name());
+            for (const form::RadioButton* o : lands->group())
+                EXPECT_EQ(app().checked(o), o == lands) << o->Name();
+            EXPECT_EQ(app().text(f.Edit_taux), step.rate);
+            EXPECT_TRUE(app().checked(other)) << "the other group is left alone";
+        }
+        // Back to the entry for the next group.
+        app().press(VK_ESCAPE);
+        ASSERT_TRUE(waitUntil([&] { return app().focused(f.JvCalcEdit1); }));
     }
+    EXPECT_EQ(app().beeps(), 0);
 }
 
-TEST_F(Window, AClickPastAnOptionsCaptionSelectsIt)
+// Enter does nothing, wherever the focus is.
+TEST_F(Window, EnterChangesNothing)
 {
-    struct Case {
-        Component option;
-        const wchar_t* rate; // of both groups together; the base is 0
-    };
-    const Case cases[] = {{option(1, L"K"), L"11,5%"}, {option(2, L"X"), L"19,5%"}, {option(1, L"O"), L"8,3%"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "component " << c.option);
-        // 3 px inside the right edge of its 57 x 17 box, past the caption.
-        app().click(c.option, {57 - 3, 8});
-        waitUntil([&] { return app().checked(c.option) && app().text(Edit_taux) == c.rate; });
-        EXPECT_TRUE(app().checked(c.option));
-        EXPECT_EQ(app().focusedComponent(), c.option);
-        EXPECT_EQ(app().fields(), (Fields{c.rate, L"0", L"0", L"0", L"0"}));
+    typeInEntry(L"100", L"100");
+    clickIndicator(app(), f.RadioButton5);
+    waitForFields(kHundredWithK);
+    for (const Control* at : {static_cast<const Control*>(f.JvCalcEdit1), static_cast<const Control*>(f.Edit_delta),
+                              static_cast<const Control*>(f.RadioButton5)}) {
+        SCOPED_TRACE(at->Name());
+        app().click(at);
+        ASSERT_TRUE(waitUntil([&] { return app().focused(at); }));
+        app().press(VK_RETURN);
+        // Escape after it shows that Enter has been handled.
+        app().press(VK_ESCAPE);
+        ASSERT_TRUE(waitUntil([&] { return app().focused(f.JvCalcEdit1) && app().text(f.JvCalcEdit1).empty(); }));
+        EXPECT_EQ(app().fields(), kHundredWithK);
+        EXPECT_TRUE(app().checked(f.RadioButton5));
+        app().type(L"100");
+        ASSERT_TRUE(waitUntil([&] { return app().text(f.JvCalcEdit1) == L"100"; }));
     }
+    EXPECT_EQ(app().beeps(), 0);
 }
 
 // ---- The entry ------------------------------------------------------------------
@@ -368,16 +319,16 @@ TEST_F(Window, ARefusedCharacterBeepsOnceAndLeavesTheText)
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
         app().press('A', Ctrl);
         app().press(VK_DELETE);
-        ASSERT_TRUE(waitUntil([&] { return app().text(JvCalcEdit1).empty(); }));
+        ASSERT_TRUE(waitUntil([&] { return app().text(f.JvCalcEdit1).empty(); }));
         app().type(c.typed);
         ++beeps;
         waitUntil([&] { return app().beeps() >= beeps; });
-        EXPECT_EQ(app().text(JvCalcEdit1), c.shown);
+        EXPECT_EQ(app().text(f.JvCalcEdit1), c.shown);
         // Backspace after it shows that every key before has been handled.
         std::wstring shorter(c.shown);
         shorter.pop_back();
         app().press(VK_BACK);
-        ASSERT_TRUE(waitUntil([&] { return app().text(JvCalcEdit1) == shorter; }));
+        ASSERT_TRUE(waitUntil([&] { return app().text(f.JvCalcEdit1) == shorter; }));
         EXPECT_EQ(app().beeps(), beeps);
     }
 }
@@ -437,12 +388,12 @@ TEST_F(Window, ARefusedPasteLeavesTheTextFromBeforeIt)
         ASSERT_TRUE(clipboard.set(c.pasted));
         app().press(c.vk, c.modifiers);
         beeps += c.beeps;
-        waitUntil([&] { return app().beeps() == beeps && app().text(JvCalcEdit1) == c.shown; });
-        EXPECT_EQ(app().text(JvCalcEdit1), c.shown);
+        waitUntil([&] { return app().beeps() == beeps && app().text(f.JvCalcEdit1) == c.shown; });
+        EXPECT_EQ(app().text(f.JvCalcEdit1), c.shown);
         std::wstring shorter(c.shown);
         shorter.pop_back();
         app().press(VK_BACK);
-        ASSERT_TRUE(waitUntil([&] { return app().text(JvCalcEdit1) == shorter; }));
+        ASSERT_TRUE(waitUntil([&] { return app().text(f.JvCalcEdit1) == shorter; }));
         EXPECT_EQ(app().beeps(), beeps);
     }
 }
@@ -450,14 +401,14 @@ TEST_F(Window, ARefusedPasteLeavesTheTextFromBeforeIt)
 TEST_F(Window, LeavingTheEntryGroupsItsDigits)
 {
     typeInEntry(L"1234,5", L"1234,5");
-    app().press(VK_TAB);
-    ASSERT_TRUE(waitUntil([&] { return app().focused(RadioButton6); }));
-    EXPECT_EQ(app().text(JvCalcEdit1), L"1\u00a0234,5");
-    // The value read is still 1234.5: Up wraps from "effacer" to "K".
+    ASSERT_EQ(moveFocus(VK_TAB), "RadioButton6");
+    EXPECT_EQ(app().text(f.JvCalcEdit1), L"1\u00a0234,5");
+    // The value read back from that text is still 1234.5: Up wraps from
+    // "effacer" to "K".
     app().press(VK_UP);
-    waitUntil([&] { return app().text(Edit_valeur_13) == L"1376,47"; });
-    EXPECT_EQ(app().text(Edit_taux), L"11,5%");
-    EXPECT_EQ(app().text(Edit_valeur_13), L"1376,47");
+    waitUntil([&] { return app().text(f.Edit_valeur_13) == L"1376,47"; });
+    EXPECT_EQ(app().text(f.Edit_taux), L"11,5%");
+    EXPECT_EQ(app().text(f.Edit_valeur_13), L"1376,47");
 }
 
 TEST_F(Window, EscapeEmptiesTheEntryAndFocusesIt)
@@ -465,30 +416,31 @@ TEST_F(Window, EscapeEmptiesTheEntryAndFocusesIt)
     // In the entry: emptied, the focus stays.
     typeInEntry(L"100", L"100");
     app().press(VK_ESCAPE);
-    waitUntil([&] { return app().text(JvCalcEdit1).empty(); });
-    EXPECT_EQ(app().text(JvCalcEdit1), L"");
-    EXPECT_EQ(app().focusedComponent(), JvCalcEdit1);
+    waitUntil([&] { return app().text(f.JvCalcEdit1).empty(); });
+    EXPECT_EQ(app().text(f.JvCalcEdit1), L"");
+    EXPECT_EQ(app().focusedName(), "JvCalcEdit1");
     EXPECT_EQ(app().fields(), kEmpty);
 
     // On an option and in a result field: the entry emptied and focused,
     // nothing recomputed.
     typeInEntry(L"100", L"100");
-    clickIndicator(app(), RadioButton5);
+    clickIndicator(app(), f.RadioButton5);
     waitForFields(kHundredWithK);
-    for (const Component from : {RadioButton5, Edit_delta}) {
-        SCOPED_TRACE(testing::Message() << "from component " << from);
-        if (from == Edit_delta) {
-            app().click(JvCalcEdit1);
+    for (const Control* from :
+         {static_cast<const Control*>(f.RadioButton5), static_cast<const Control*>(f.Edit_delta)}) {
+        SCOPED_TRACE(testing::Message() << "from " << from->Name());
+        if (from == f.Edit_delta) {
+            app().click(f.JvCalcEdit1);
             typeInEntry(L"5", L"5");
-            app().click(Edit_delta);
-            ASSERT_TRUE(waitUntil([&] { return app().focused(Edit_delta); }));
+            app().click(f.Edit_delta);
+            ASSERT_TRUE(waitUntil([&] { return app().focused(f.Edit_delta); }));
         }
         app().press(VK_ESCAPE);
-        waitUntil([&] { return app().focused(JvCalcEdit1); });
-        EXPECT_EQ(app().focusedComponent(), JvCalcEdit1);
-        EXPECT_EQ(app().text(JvCalcEdit1), L"");
+        waitUntil([&] { return app().focused(f.JvCalcEdit1); });
+        EXPECT_EQ(app().focusedName(), "JvCalcEdit1");
+        EXPECT_EQ(app().text(f.JvCalcEdit1), L"");
         EXPECT_EQ(app().fields(), kHundredWithK);
-        EXPECT_TRUE(app().checked(RadioButton5));
+        EXPECT_TRUE(app().checked(f.RadioButton5));
     }
     EXPECT_EQ(app().beeps(), 0) << "Escape is discarded without a beep";
 }
@@ -510,10 +462,10 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; })) << "Alt+Down opened no calculator";
         RECT panelRect{};
         GetWindowRect(panel(), &panelRect);
-        const RECT entry = app().screenRect(JvCalcEdit1);
+        const RECT entry = app().screenRect(f.JvCalcEdit1);
         EXPECT_GE(panelRect.top, entry.bottom);
         EXPECT_EQ(panelRect.right, entry.right);
-        EXPECT_EQ(app().focusedComponent(), JvCalcEdit1);
+        EXPECT_EQ(app().focusedName(), "JvCalcEdit1");
     }
 };
 
@@ -521,9 +473,9 @@ TEST_F(Calculator, AltDownOpensItAndEqualsPutsTheResultInTheEntry)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     app().type(L"5*2=");
-    waitUntil([&] { return panel() == nullptr && app().text(JvCalcEdit1) == L"10"; });
+    waitUntil([&] { return panel() == nullptr && app().text(f.JvCalcEdit1) == L"10"; });
     EXPECT_EQ(panel(), nullptr);
-    EXPECT_EQ(app().text(JvCalcEdit1), L"10");
+    EXPECT_EQ(app().text(f.JvCalcEdit1), L"10");
     EXPECT_EQ(app().fields(), kEmpty) << "accepting a result computes nothing";
 }
 
@@ -533,10 +485,10 @@ TEST_F(Calculator, EscapeClosesItAndEmptiesTheEntry)
     ASSERT_NO_FATAL_FAILURE(open());
     app().type(L"5*2");
     app().press(VK_ESCAPE);
-    waitUntil([&] { return panel() == nullptr && app().text(JvCalcEdit1).empty(); });
+    waitUntil([&] { return panel() == nullptr && app().text(f.JvCalcEdit1).empty(); });
     EXPECT_EQ(panel(), nullptr);
-    EXPECT_EQ(app().text(JvCalcEdit1), L"");
-    EXPECT_EQ(app().focusedComponent(), JvCalcEdit1);
+    EXPECT_EQ(app().text(f.JvCalcEdit1), L"");
+    EXPECT_EQ(app().focusedName(), "JvCalcEdit1");
 }
 
 TEST_F(Calculator, AClickElsewhereClosesItWithoutTheResult)
@@ -544,9 +496,9 @@ TEST_F(Calculator, AClickElsewhereClosesItWithoutTheResult)
     typeInEntry(L"100", L"100");
     ASSERT_NO_FATAL_FAILURE(open());
     app().type(L"5*2");
-    app().click(Label3);
+    app().click(f.Label3);
     ASSERT_TRUE(waitUntil([&] { return panel() == nullptr; }));
-    EXPECT_EQ(app().text(JvCalcEdit1), L"100");
+    EXPECT_EQ(app().text(f.JvCalcEdit1), L"100");
 }
 
 // The panel opened by the entry's button or by Alt+Down, a computation typed,
@@ -562,13 +514,13 @@ TEST_F(Calculator, OpensByTheButtonOrAltDownAndClosesByItsKeys)
         Closing closing;
         WORD key; // for Closing::ByKey
         const wchar_t* entry;
-        Component focus;
+        const Control* focus;
     };
     const Case cases[] = {
-        {"button, Enter accepts", true, L"7*3", Closing::ByKey, VK_RETURN, L"21", JvCalcEdit1},
-        {"Alt+Down, % accepts", false, L"200+10%", Closing::ByTyping, 0, L"220", JvCalcEdit1},
-        {"the button again discards", true, L"7*3", Closing::ByButton, 0, L"5", JvCalcEdit1},
-        {"Tab discards and moves on", false, L"7*3", Closing::ByKey, VK_TAB, L"5", RadioButton6},
+        {"button, Enter accepts", true, L"7*3", Closing::ByKey, VK_RETURN, L"21", f.JvCalcEdit1},
+        {"Alt+Down, % accepts", false, L"200+10%", Closing::ByTyping, 0, L"220", f.JvCalcEdit1},
+        {"the button again discards", true, L"7*3", Closing::ByButton, 0, L"5", f.JvCalcEdit1},
+        {"Tab discards and moves on", false, L"7*3", Closing::ByKey, VK_TAB, L"5", f.RadioButton6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -577,24 +529,24 @@ TEST_F(Calculator, OpensByTheButtonOrAltDownAndClosesByItsKeys)
         typeInEntry(L"5", L"5");
         // The button fills the right end of the entry's client area.
         RECT entry{};
-        GetClientRect(app().hwnd(JvCalcEdit1), &entry);
+        GetClientRect(app().hwnd(f.JvCalcEdit1), &entry);
         const POINT button{entry.right - 6, entry.bottom / 2};
         if (c.byButton) {
-            app().click(JvCalcEdit1, button);
+            app().click(f.JvCalcEdit1, button);
             ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; })) << "the button opened no calculator";
         } else {
             ASSERT_NO_FATAL_FAILURE(open());
         }
         app().type(c.typed);
         if (c.closing == Closing::ByButton)
-            app().click(JvCalcEdit1, button);
+            app().click(f.JvCalcEdit1, button);
         else if (c.closing == Closing::ByKey)
             app().press(c.key);
-        waitUntil([&] { return panel() == nullptr && app().text(JvCalcEdit1) == c.entry; });
+        waitUntil([&] { return panel() == nullptr && app().text(f.JvCalcEdit1) == c.entry; });
         EXPECT_EQ(panel(), nullptr);
-        EXPECT_EQ(app().text(JvCalcEdit1), c.entry);
-        waitUntil([&] { return app().focusedComponent() == c.focus; });
-        EXPECT_EQ(app().focusedComponent(), c.focus);
+        EXPECT_EQ(app().text(f.JvCalcEdit1), c.entry);
+        waitUntil([&] { return app().focused(c.focus); });
+        EXPECT_EQ(app().focusedName(), c.focus->Name());
         EXPECT_EQ(app().fields(), kEmpty);
     }
 }
@@ -608,47 +560,64 @@ protected:
     ErrorBox() { startedAs_ = L"BRINDELOR.EXE"; }
 };
 
+// A computation that fails shows the box; the fields written before the
+// failing step stay; the option stays checked and the loop goes on.
 TEST_F(ErrorBox, ShowsTheMessageAndTheLoopGoesOn)
 {
-    typeInEntry(L"900000000000000", L"900000000000000");
-    clickIndicator(app(), RadioButton5);
-    HWND box = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        const std::vector<HWND> boxes = app().topLevels(L"#32770");
-        box = boxes.empty() ? nullptr : boxes.front();
-        return box != nullptr;
-    })) << "no message box";
-    EXPECT_EQ(windowText(box), L"Brindelor");
-    EXPECT_EQ(GetWindow(box, GW_OWNER), app().window()) << "owned by the active window";
-    std::vector<std::wstring> texts, buttons;
-    int icons = 0;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child))
-            continue;
-        std::wstring text = windowText(child);
-        if (_wcsicmp(className(child).c_str(), L"Button") == 0)
-            buttons.push_back(text);
-        else if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            ++icons;
-        else if (!text.empty())
-            texts.push_back(text);
+    struct Row {
+        const char* name;
+        const wchar_t* base;
+        Fields fields;
+    };
+    const Row rows[] = {
+        {"before the first field", L"900000000000000", kEmpty},
+        {"after two fields", L"800000000000000", {L"11,5%", L"892000000000000", L"", L"", L""}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (&row != rows) {
+            ASSERT_NO_FATAL_FAILURE(start());
+        }
+        typeInEntry(row.base, row.base);
+        clickIndicator(app(), f.RadioButton5);
+        HWND box = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const std::vector<HWND> boxes = app().topLevels(L"#32770");
+            box = boxes.empty() ? nullptr : boxes.front();
+            return box != nullptr;
+        })) << "no message box";
+        EXPECT_EQ(windowText(box), L"Brindelor");
+        EXPECT_EQ(GetWindow(box, GW_OWNER), app().window()) << "owned by the active window";
+        std::vector<std::wstring> texts, buttons;
+        int icons = 0;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(child))
+                continue;
+            std::wstring text = windowText(child);
+            if (_wcsicmp(className(child).c_str(), L"Button") == 0)
+                buttons.push_back(text);
+            else if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                ++icons;
+            else if (!text.empty())
+                texts.push_back(text);
+        }
+        EXPECT_EQ(texts, std::vector<std::wstring>{L"Op\u00e9ration en virgule flottante incorrecte."});
+        EXPECT_EQ(buttons, std::vector<std::wstring>{L"OK"});
+        EXPECT_EQ(icons, 1) << "the error icon";
+        EXPECT_EQ(app().fields(), row.fields);
+
+        ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == box; }));
+        app().press(VK_RETURN);
+        ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); })) << "Enter did not close the box";
+        EXPECT_TRUE(app().checked(f.RadioButton5)) << "the option stays checked";
+
+        // The window answers again.
+        ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == app().window(); }));
+        app().press(VK_ESCAPE);
+        ASSERT_TRUE(waitUntil([&] { return app().focused(f.JvCalcEdit1) && app().text(f.JvCalcEdit1).empty(); }));
+        clickIndicator(app(), f.RadioButton4);
+        waitForFields({L"8%", L"0", L"0", L"0", L"0"});
     }
-    EXPECT_EQ(texts, std::vector<std::wstring>{L"Op\u00e9ration en virgule flottante incorrecte."});
-    EXPECT_EQ(buttons, std::vector<std::wstring>{L"OK"});
-    EXPECT_EQ(icons, 1) << "the error icon";
-    EXPECT_EQ(app().fields(), kEmpty) << "the run failed before its first field";
-
-    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == box; }));
-    app().press(VK_RETURN);
-    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); })) << "Enter did not close the box";
-    EXPECT_TRUE(app().checked(RadioButton5)) << "the option stays checked";
-
-    // The window answers again.
-    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == app().window(); }));
-    app().press(VK_ESCAPE);
-    ASSERT_TRUE(waitUntil([&] { return app().focused(JvCalcEdit1) && app().text(JvCalcEdit1).empty(); }));
-    clickIndicator(app(), RadioButton4);
-    waitForFields({L"8%", L"0", L"0", L"0", L"0"});
 }
 
 // ---- The links ----------------------------------------------------------------
@@ -656,26 +625,28 @@ TEST_F(ErrorBox, ShowsTheMessageAndTheLoopGoesOn)
 TEST_F(Window, ALinkClickOpensItsAddressOnceAndChangesNoField)
 {
     typeInEntry(L"100", L"100");
-    clickIndicator(app(), RadioButton5);
+    clickIndicator(app(), f.RadioButton5);
     waitForFields(kHundredWithK);
 
     struct Link {
-        Component label;
+        const Control* label;
         const char* address; // the part the layout fixes
     };
-    const Link links[] = {{JvLabel1, "/affichTexte.do?cidTexte=JORFTEXT000027478395"},
-                          {JvLabel2, "/accueil-de-la-ccam/trouver-un-acte/index.php"}};
+    const Link links[] = {{f.JvLabel1, "/affichTexte.do?cidTexte=JORFTEXT000027478395"},
+                          {f.JvLabel2, "/accueil-de-la-ccam/trouver-un-acte/index.php"}};
     // The focus stays on the option: each arrow key after a click checks the
     // next option once every click before it has been handled.
-    Component focusedOption = RadioButton5;
+    const form::RadioButton* focusedOption = f.RadioButton5;
     const auto handledSoFar = [&] {
-        focusedOption = focusedOption == RadioButton6 ? RadioButton1 : Component(focusedOption + 1);
+        const std::vector<form::RadioButton*> group = focusedOption->group();
+        const auto at = std::find(group.begin(), group.end(), focusedOption);
+        focusedOption = at + 1 == group.end() ? group.front() : *(at + 1);
         app().press(VK_DOWN);
         return waitUntil([&] { return app().checked(focusedOption); });
     };
     std::size_t count = 0;
     for (const Link& link : links) {
-        SCOPED_TRACE(testing::Message() << "component " << link.label);
+        SCOPED_TRACE(link.label->Name());
         // A double click opens it once.
         app().click(link.label, {4, 6}, 2);
         ASSERT_TRUE(handledSoFar());
@@ -691,10 +662,136 @@ TEST_F(Window, ALinkClickOpensItsAddressOnceAndChangesNoField)
         ASSERT_EQ(opened.size(), count + 2);
         EXPECT_EQ(opened.back(), opened[count]);
         EXPECT_EQ(app().fields(), before);
-        EXPECT_EQ(app().text(JvCalcEdit1), L"100");
-        EXPECT_EQ(app().focusedComponent(), focusedOption);
+        EXPECT_EQ(app().text(f.JvCalcEdit1), L"100");
+        EXPECT_EQ(app().focusedName(), focusedOption->Name());
         count += 2;
     }
+}
+
+// ---- Screen readers --------------------------------------------------------------
+
+// MinGW's import library gives IID_IAccessible as a thunk: spell it out.
+const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+// What the system's accessibility tells of one window, from its client object.
+struct Accessible {
+    HWND hwnd = nullptr;
+    std::wstring name;
+    long role = 0;
+    long state = 0;
+    RECT location{}; // on the screen
+};
+
+Accessible describe(HWND hwnd)
+{
+    Accessible a;
+    a.hwnd = hwnd;
+    IAccessible* client = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                          reinterpret_cast<void**>(&client))))
+        return a;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (client->get_accName(self, &name) == S_OK && name)
+        a.name = name;
+    SysFreeString(name);
+    VARIANT value{};
+    if (client->get_accRole(self, &value) == S_OK && value.vt == VT_I4)
+        a.role = value.lVal;
+    if (client->get_accState(self, &value) == S_OK && value.vt == VT_I4)
+        a.state = value.lVal;
+    LONG left = 0, top = 0, width = 0, height = 0;
+    if (client->accLocation(&left, &top, &width, &height, self) == S_OK)
+        a.location = {left, top, left + width, top + height};
+    client->Release();
+    return a;
+}
+
+// Every window a screen reader walks to under `window`, depth first: the
+// children its client object gives.
+void walkAccessible(HWND window, std::vector<Accessible>& out)
+{
+    IAccessible* client = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                          reinterpret_cast<void**>(&client))))
+        return;
+    LONG count = 0;
+    client->get_accChildCount(&count);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count) + 1);
+    LONG got = 0;
+    AccessibleChildren(client, 0, count, children.data(), &got);
+    for (LONG i = 0; i < got; ++i) {
+        VARIANT& child = children[static_cast<std::size_t>(i)];
+        if (child.vt == VT_DISPATCH && child.pdispVal) {
+            HWND hwnd = nullptr;
+            IAccessible* object = nullptr;
+            if (SUCCEEDED(child.pdispVal->QueryInterface(kIAccessible, reinterpret_cast<void**>(&object)))) {
+                WindowFromAccessibleObject(object, &hwnd);
+                object->Release();
+            }
+            if (hwnd && hwnd != window) {
+                out.push_back(describe(hwnd));
+                walkAccessible(hwnd, out);
+            }
+        }
+        VariantClear(&child);
+    }
+    client->Release();
+}
+
+// A screen reader names the entry and each result by the label before it,
+// finds nothing of the hidden compute button, and finds each option where a
+// click takes it: its whole box.
+TEST_F(Window, ScreenReadersSeeTheControlsAsTheUserDoes)
+{
+    const HRESULT com = CoInitialize(nullptr);
+    const struct {
+        const Control* control;
+        const wchar_t* name;
+    } named[] = {
+        {f.JvCalcEdit1, L"Tarif de base"}, {f.Edit_taux, L"Augmentation"}, {f.Edit_valeur_13, L"01/07/2013"},
+        {f.Edit_valeur_14, L"01/03/2014"}, {f.Edit_valeur_14_JO, L"JO 2012"}, {f.Edit_delta, L"Diff\u00e9rence"},
+    };
+    for (const auto& c : named) {
+        SCOPED_TRACE(c.control->Name());
+        const Accessible a = describe(app().hwnd(c.control));
+        EXPECT_EQ(a.name, c.name);
+        // The rest is the system's own edit.
+        EXPECT_EQ(a.role, ROLE_SYSTEM_TEXT);
+    }
+
+    std::vector<Accessible> all;
+    walkAccessible(app().window(), all);
+    ASSERT_FALSE(all.empty());
+    const ScreenScale scaled;
+    int options = 0;
+    for (const Accessible& a : all) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(a.name) << ", id " << GetDlgCtrlID(a.hwnd));
+        EXPECT_NE(a.name, L"Calculer");
+        EXPECT_NE(a.role, ROLE_SYSTEM_PUSHBUTTON);
+        // Nothing the user cannot see can take the focus.
+        EXPECT_FALSE((a.state & STATE_SYSTEM_FOCUSABLE) && (a.state & STATE_SYSTEM_INVISIBLE));
+        for (const int group : {1, 2}) {
+            for (const Control* o : option(group, "O")->group()) {
+                if (app().hwnd(o) != a.hwnd)
+                    continue;
+                ++options;
+                POINT origin{0, 0};
+                ClientToScreen(app().hwnd(o->parent()), &origin);
+                RECT box = scaled(o->bounds);
+                OffsetRect(&box, origin.x, origin.y);
+                EXPECT_TRUE(EqualRect(&a.location, &box))
+                    << "at " << a.location.left << "," << a.location.top << " " << a.location.right - a.location.left
+                    << " x " << a.location.bottom - a.location.top << ", its box " << box.right - box.left << " x "
+                    << box.bottom - box.top;
+            }
+        }
+    }
+    EXPECT_EQ(options, 12);
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 // ---- The end --------------------------------------------------------------------
@@ -752,11 +849,12 @@ TEST(Locale, ResultsTakeTheDecimalSeparatorOfLang)
     if (name == "fr_FR.UTF-8" && userLocaleName() != L"fr-FR")
         GTEST_SKIP() << "the glibc locale fr_FR.UTF-8 is not generated here (locale-gen)";
 
+    const Tform_CALC& f = reference();
     Brindelor app;
     ASSERT_TRUE(app.ready()) << app.failure();
     app.type(L"100");
-    ASSERT_TRUE(waitUntil([&] { return app.text(JvCalcEdit1) == L"100"; }));
-    clickIndicator(app, RadioButton5);
+    ASSERT_TRUE(waitUntil([&] { return app.text(f.JvCalcEdit1) == L"100"; }));
+    clickIndicator(app, f.RadioButton5);
     Fields expected = kHundredWithK;
     for (std::wstring& field : expected) {
         if (const auto comma = field.find(L','); comma != std::wstring::npos)
@@ -814,15 +912,18 @@ TEST(Locale, AnIntlSettingChangeIsReadAgain)
 // ---- The screenshot's window ------------------------------------------------------
 
 // For screenshot_test.sh: the typical road, the pointer off the links, then
-// the client area's place on the screen written to BRINDELOR_SHOT_DIR/client;
-// the window stays until the script has written BRINDELOR_SHOT_DIR/taken.
+// what the script checks on the screen, in BRINDELOR_SHOT_DIR: "checks", a
+// line for each colour the layout declares, where the component's control
+// shows it (in client coordinates); then "client", the client area's place on
+// the screen, its size and the layout's. The window stays until the script
+// has written BRINDELOR_SHOT_DIR/taken.
 TEST_F(Window, ScreenshotWindow)
 {
     const char* dir = std::getenv("BRINDELOR_SHOT_DIR");
     if (!dir || !*dir)
         GTEST_SKIP() << "only for screenshot_test.sh, which sets BRINDELOR_SHOT_DIR";
     typeInEntry(L"100", L"100");
-    clickIndicator(app(), RadioButton5);
+    clickIndicator(app(), f.RadioButton5);
     waitForFields(kHundredWithK);
     RECT frame{};
     GetWindowRect(app().window(), &frame);
@@ -833,14 +934,39 @@ TEST_F(Window, ScreenshotWindow)
     GetClientRect(app().window(), &client);
 
     const std::wstring base = windowsPath(dir);
-    {
-        const std::wstring part = base + L"\\client.part";
-        FILE* f = _wfopen(part.c_str(), L"wb");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
-        std::fclose(f);
-        ASSERT_TRUE(MoveFileW(part.c_str(), (base + L"\\client").c_str()));
+    const auto write = [&](const wchar_t* name, const std::string& text) {
+        const std::wstring part = base + L"\\" + name + L".part";
+        FILE* file = _wfopen(part.c_str(), L"wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+        ASSERT_TRUE(MoveFileW(part.c_str(), (base + L"\\" + name).c_str()));
+    };
+    // KIND NAME LEFT TOP W H R G B TOL MIN [RUN], as the script's expect() takes them.
+    std::string checks;
+    const auto check = [&](const char* kind, const std::string& name, RECT r, form::Rgb color, const char* rest) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%s %s %ld %ld %ld %ld %d %d %d %s\n", kind, name.c_str(), r.left, r.top,
+                      r.right - r.left, r.bottom - r.top, color.red, color.green, color.blue, rest);
+        checks += line;
+    };
+    for (const Control* c : f.controls()) {
+        const HWND hwnd = app().hwnd(c);
+        if (c == &f || !hwnd || (!c->color && !c->textColor))
+            continue;
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        MapWindowPoints(hwnd, app().window(), reinterpret_cast<POINT*>(&r), 2);
+        if (c->color)
+            check("fill", c->Name() + ":background", r, *c->color, "4 40%");
+        // A struck-out text has a line through all its characters.
+        if (c->textColor)
+            check("text", c->Name() + ":text", r, *c->textColor, c->effectiveFont().strikeOut ? "24 15 20" : "24 15");
     }
+    write(L"checks", checks);
+    write(L"client", std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(client.right)
+                         + " " + std::to_string(client.bottom) + " " + std::to_string(f.bounds.width) + " "
+                         + std::to_string(f.bounds.height) + "\n");
     const std::wstring taken = base + L"\\taken";
     EXPECT_TRUE(waitUntil([&] { return GetFileAttributesW(taken.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000))
         << "the screenshot was never taken";

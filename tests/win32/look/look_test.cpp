@@ -131,6 +131,34 @@ TEST(GroupBoxPaintTest, MidLineWithTheLightOneUnderItAndTheCaptionOnTheTopLine)
     }
 }
 
+// A caption that nearly fills its box gives up its inset, then the gap either
+// side of it in the line, before it is cut.
+TEST(GroupBoxPaintTest, CaptionPlace)
+{
+    struct Case {
+        const char* name;
+        int box;
+        int text;
+        double scale;
+        GroupCaption place;
+    };
+    const Case cases[] = {
+        {"room to spare: 6 px in, 2 px gap", 97, 60, 1, {6, 8, 70}},
+        {"room to spare at 2x", 194, 120, 2, {12, 16, 140}},
+        {"the inset shrinks first", 97, 85, 1, {4, 6, 93}},
+        {"then the gap", 97, 95, 1, {0, 2, 97}},
+        {"flush left, the line cut whole", 97, 97, 1, {0, 0, 97}},
+        {"wider than the box: cut at its right", 97, 120, 1, {0, 0, 97}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GroupCaption place = placeGroupCaption(c.box, c.text, {c.scale});
+        EXPECT_EQ(place.gapLeft, c.place.gapLeft);
+        EXPECT_EQ(place.text, c.place.text);
+        EXPECT_EQ(place.gapRight, c.place.gapRight);
+    }
+}
+
 // ---- Options -------------------------------------------------------------
 
 TEST(OptionPaintTest, StatesShowInTheIndicator)
