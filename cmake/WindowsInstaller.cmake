@@ -23,9 +23,13 @@ string(UUID BRINDELOR_MSI_PACKAGE_CODE NAMESPACE ${BRINDELOR_MSI_UPGRADE_CODE}
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/brindelor.wxs.in ${_stage}/brindelor.wxs @ONLY)
 # Windows opens a .txt with Notepad.
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${_stage}/LICENSE.txt COPYONLY)
+set(_sign 0)
+if(BRINDELOR_SIGN)
+  set(_sign 1)
+endif()
 add_custom_command(OUTPUT ${_msi}
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/make-msi.sh ${_msi} ${_stage}
-          ${BRINDELOR_SOURCE_DATE_EPOCH} ${BRINDELOR_MSI_PACKAGE_CODE}
+          ${BRINDELOR_SOURCE_DATE_EPOCH} ${BRINDELOR_MSI_PACKAGE_CODE} ${_sign}
           $<TARGET_FILE:brindelor> $<TARGET_FILE:brindelor-calc>
           ${PROJECT_SOURCE_DIR}/packaging/windows/brindelor.ico
   DEPENDS brindelor brindelor-calc ${_stage}/brindelor.wxs ${_stage}/LICENSE.txt

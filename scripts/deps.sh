@@ -34,10 +34,11 @@ bench_tools=(xvfb xauth libx11-dev)
 package_tools=(dpkg-dev)
 fuzz_tools=(clang-14 libclang-rt-14-dev)
 # The cross-compiler, Wine to run what it makes (on Xvfb, for the window),
-# msitools' wixl for the installer; glibc's French locale for Wine's LANG.
+# msitools' wixl for the installer, osslsigncode to sign both; glibc's
+# French locale for Wine's LANG.
 windows_tools=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
-  msitools wixl xvfb xauth xdotool imagemagick locales
+  msitools wixl osslsigncode xvfb xauth xdotool imagemagick locales
 )
 
 packages=()

@@ -3,17 +3,19 @@
 # the staged files dated SOURCE_DATE_EPOCH (the cabinet keeps their dates),
 # and the package code and dates of the summary information, which wixl
 # draws at random and from the clock, set from the version and that epoch.
+# Signs the installer last when asked (scripts/sign.sh).
 #
-#   make-msi.sh OUT.msi STAGE EPOCH PACKAGE_CODE FILE...
+#   make-msi.sh OUT.msi STAGE EPOCH PACKAGE_CODE SIGN FILE...
 #
 # STAGE holds brindelor.wxs and the files it names under relative names;
-# each FILE is copied into it first.
+# each FILE is copied into it first. SIGN is 1 to sign, 0 not to.
 set -euo pipefail
 
-usage="usage: make-msi.sh OUT.msi STAGE EPOCH PACKAGE_CODE FILE..."
-[ $# -ge 4 ] || { echo "$usage" >&2; exit 2; }
-out=$1 stage=$2 epoch=$3 package_code=$4
-shift 4
+usage="usage: make-msi.sh OUT.msi STAGE EPOCH PACKAGE_CODE SIGN FILE..."
+[ $# -ge 5 ] || { echo "$usage" >&2; exit 2; }
+out=$1 stage=$2 epoch=$3 package_code=$4 sign=$5
+shift 5
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 for tool in wixl msidump msibuild; do
   command -v $tool >/dev/null || { echo "make-msi.sh: $tool is not installed (Debian: wixl, msitools)" >&2; exit 1; }
 done
@@ -38,4 +40,8 @@ for field in 9 12 13; do
     || { echo "make-msi.sh: no summary field $field in wixl's installer" >&2; exit 1; }
 done
 (cd "$tmp" && msibuild brindelor.msi -i _SummaryInformation.idt)
+
+if [ "$sign" = 1 ]; then
+  bash "$here/sign.sh" "$tmp/brindelor.msi"
+fi
 mv -f "$tmp/brindelor.msi" "$out"
