@@ -24,10 +24,12 @@ build=(
 # Qt's own French texts, and Tahoma for the window's layout.
 run=(qt6-translations-l10n fonts-wine)
 # Xvfb for the screenshots, MinGW's windres for the Windows resources,
-# dpkg-dev (dpkg-shlibdeps) for the package test.
+# dpkg-dev (dpkg-shlibdeps) for the package test, lintian and appstream
+# (appstreamcli) for what the package holds, man-db for the manual pages.
 test_tools=(
   xvfb xauth xdotool imagemagick
   binutils-mingw-w64-x86-64 dpkg-dev desktop-file-utils
+  lintian appstream man-db
   locales
 )
 bench_tools=(xvfb xauth libx11-dev)
