@@ -12,7 +12,7 @@
 #   bench    run, and the X server and Xlib of the start-up probe (make bench)
 #   package  build, and what CPack needs for a .deb (make package)
 #   fuzz     build, and clang with its libFuzzer run-time (make fuzz)
-#   ci       all of the above (.ci/run)
+#   ci       all of the above, and openssl (.ci/run)
 # Any other word is taken as a package name.
 set -euo pipefail
 
@@ -42,6 +42,8 @@ windows_tools=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
   msitools wixl osslsigncode xvfb xauth xdotool imagemagick locales
 )
+# openssl for the throwaway certificate of CI's signed build.
+ci_tools=(openssl)
 
 packages=()
 french_locale=0
@@ -54,7 +56,7 @@ add_mode() {
     bench) add_mode run; packages+=("${bench_tools[@]}") ;;
     package) add_mode build; packages+=("${package_tools[@]}") ;;
     fuzz) add_mode build; packages+=("${fuzz_tools[@]}") ;;
-    ci) add_mode test; add_mode bench; add_mode package; add_mode fuzz ;;
+    ci) add_mode test; add_mode bench; add_mode package; add_mode fuzz; packages+=("${ci_tools[@]}") ;;
     *) return 1 ;;
   esac
 }
