@@ -41,10 +41,13 @@ test-asan: deps
 	@ctest --preset asan -j $(JOBS)
 
 # The Windows programs, cross-built with MinGW-w64 into build-windows/:
-# brindelor.exe, brindelor-calc.exe and the installer.
+# brindelor.exe, brindelor-calc.exe and the installer. Signed (Authenticode)
+# when SIGN_PFX, a PKCS#12 file, and SIGN_PASSWORD are set, with
+# SIGN_TIMESTAMP_URL if given (scripts/sign.sh); unsigned otherwise.
 windows: DEPS = windows
 windows: deps
-	@cmake --preset windows >/dev/null
+	@cmake --preset windows -DBRINDELOR_SIGN=$(if $(SIGN_PFX),ON,OFF) >/dev/null
+	@$(if $(SIGN_PFX),,echo "windows: unsigned build (set SIGN_PFX and SIGN_PASSWORD to sign)")
 	@cmake --build --preset windows -j $(JOBS)
 
 # Their tests under Wine, in a Wine prefix of their own (on Xvfb for the window).

@@ -3,6 +3,10 @@
 include(GNUInstallDirs)
 
 set(BRINDELOR_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(BRINDELOR_PACKAGE_MAINTAINER "Brindelor <brindelor@example.org>"
+    CACHE STRING "Maintainer written into the Debian package")
+# The revision of our Debian packaging of this version.
+set(BRINDELOR_DEBIAN_REVISION 1)
 
 if(TARGET brindelor)
   install(TARGETS brindelor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -37,12 +41,10 @@ if(UNIX AND NOT APPLE)
   endforeach()
   install(FILES ${BRINDELOR_PACKAGING_DIR}/icons/brindelor.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  include(${CMAKE_CURRENT_LIST_DIR}/Documentation.cmake)
 endif()
 
 # CPack: a Debian package, `cmake --build <dir> --target package`.
-set(BRINDELOR_PACKAGE_MAINTAINER "Brindelor <brindelor@example.org>"
-    CACHE STRING "Maintainer written into the Debian package")
-
 set(CPACK_PACKAGE_NAME brindelor)
 set(CPACK_PACKAGE_VENDOR "Brindelor")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -54,6 +56,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_NAME brindelor)
+# Not native to Debian: the version has a revision, and the changelog is
+# changelog.Debian.gz (cmake/Documentation.cmake).
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${BRINDELOR_DEBIAN_REVISION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRINDELOR_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
@@ -72,4 +77,17 @@ de deux façons et leur différence.
 Les liens de la fenêtre ouvrent la recherche d'actes de la CCAM et le
 texte du Journal officiel dans le navigateur.")
 
+# The same package from the same tree: CPack dates what it packs by
+# SOURCE_DATE_EPOCH, which it reads from its environment alone.
+set(CPACK_BRINDELOR_SOURCE_DATE_EPOCH ${BRINDELOR_SOURCE_DATE_EPOCH})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackReproducible.cmake)
+
 include(CPack)
+
+# The package installed on this system, run and removed; only when asked
+# (BRINDELOR_INSTALL_TEST=1, as root), as CI does.
+if(BRINDELOR_BUILD_TESTS AND TARGET brindelor AND UNIX AND NOT APPLE)
+  add_test(NAME deb_install
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/deb_install_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

@@ -14,7 +14,7 @@
 #   bench    run, and the X server and Xlib of the start-up probe (make bench)
 #   package  build, and what CPack needs for a .deb (make package)
 #   fuzz     build, and clang with its libFuzzer run-time (make fuzz)
-#   ci       all of the above (.ci/run)
+#   ci       all of the above, and openssl (.ci/run)
 # Any other word is taken as a package name.
 set -euo pipefail
 
@@ -26,10 +26,12 @@ build=(
 # Qt's own French texts, and Tahoma for the window's layout.
 run=(qt6-translations-l10n fonts-wine)
 # Xvfb for the screenshots, MinGW's windres for the Windows resources,
-# dpkg-dev (dpkg-shlibdeps) for the package test.
+# dpkg-dev (dpkg-shlibdeps) for the package test, lintian and appstream
+# (appstreamcli) for what the package holds, man-db for the manual pages.
 test_tools=(
   xvfb xauth xdotool imagemagick
   binutils-mingw-w64-x86-64 dpkg-dev desktop-file-utils
+  lintian appstream man-db
   locales
 )
 bench_tools=(xvfb xauth libx11-dev)
@@ -39,11 +41,14 @@ fuzz_tools=(clang-14 libclang-rt-14-dev)
 # driven through WebDriver by the system's Python.
 web_tools=(cmake ninja-build make emscripten chromium chromium-driver python3-selenium)
 # The cross-compiler, Wine to run what it makes (on Xvfb, for the window),
-# msitools' wixl for the installer; glibc's French locale for Wine's LANG.
+# msitools' wixl for the installer, osslsigncode to sign both; glibc's
+# French locale for Wine's LANG.
 windows_tools=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
-  msitools wixl xvfb xauth xdotool imagemagick locales
+  msitools wixl osslsigncode xvfb xauth xdotool imagemagick locales
 )
+# openssl for the throwaway certificate of CI's signed build.
+ci_tools=(openssl)
 
 packages=()
 french_locale=0
@@ -57,7 +62,7 @@ add_mode() {
     bench) add_mode run; packages+=("${bench_tools[@]}") ;;
     package) add_mode build; packages+=("${package_tools[@]}") ;;
     fuzz) add_mode build; packages+=("${fuzz_tools[@]}") ;;
-    ci) add_mode test; add_mode bench; add_mode package; add_mode fuzz ;;
+    ci) add_mode test; add_mode bench; add_mode package; add_mode fuzz; packages+=("${ci_tools[@]}") ;;
     *) return 1 ;;
   esac
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine: a silent install per machine into
-# Program Files with both programs, the Start-menu shortcut and the entry in
-# the installed programs; the programs run from there; a later version
-# replaces it in place; a silent removal leaves nothing.
+# Program Files with both programs and the licence, the Start-menu shortcut
+# and the entry in the installed programs; the programs run from there; a
+# later version replaces it in place; a silent removal leaves nothing.
 # Usage: msi_test.sh <msi> <wxs staged beside its files>; run inside
 # scripts/wine-run.sh (a Wine prefix of its own). 77: a tool is missing.
 set -u
@@ -35,6 +35,8 @@ find "$WINEPREFIX/drive_c" -iname 'Brindelor.lnk' | grep -q . || fail "no Start-
 [ "$(version)" = "$(msiinfo export "$msi" Property | sed -n 's/^ProductVersion\t//p' | tr -d '\r')" ] \
   || fail "installed programs: version $(version)"
 
+[ -f "$dir/LICENSE.txt" ] && grep -q '^MIT License' "$dir/LICENSE.txt" || fail "no LICENSE.txt beside the programs"
+
 # Run from there.
 out=$(echo '100;K;' | wine "C:\\Program Files\\Brindelor\\brindelor-calc.exe" --decimal-separator=,)
 [ "$out" = "11,5%;111,5;124,32;123;1,32;" ] || fail "companion from Program Files: $out"
@@ -49,10 +51,12 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
   [ "$shown" = yes ] || fail "the window from Program Files never showed"
 fi
 
-# A later version replaces it in place.
+# A later version replaces it in place (a product code of its own, as the
+# build derives one per version).
 later=$(mktemp -d)
-cp "$(dirname "$wxs")"/*.exe "$(dirname "$wxs")"/*.ico "$later/"
-sed -E 's/ Version="[0-9.]+"/ Version="99.0.0.0"/' "$wxs" >"$later/brindelor.wxs"
+cp "$(dirname "$wxs")"/*.exe "$(dirname "$wxs")"/*.ico "$(dirname "$wxs")"/*.txt "$later/"
+sed -E -e 's/ Version="[0-9.]+"/ Version="99.0.0.0"/' -e 's/<Product Id="[^"]*"/<Product Id="*"/' "$wxs" \
+  >"$later/brindelor.wxs"
 (cd "$later" && wixl -a x64 -o later.msi brindelor.wxs) || fail "later version: wixl"
 wine msiexec /i "$(winpath "$later/later.msi")" /qn; rc=$?
 [ $rc -eq 0 ] || fail "upgrade: exit $rc"
