@@ -122,7 +122,7 @@ public:
     static void moveTo(POINT screen);
 
     // Waits for the process to end; its exit code, or STILL_ACTIVE.
-    DWORD waitForExit(DWORD limitMs = 10000) const;
+    DWORD waitForExit(DWORD limitMs = 30000) const; // a watchdog, generous for a loaded machine
 
 private:
     PROCESS_INFORMATION info_{};
