@@ -64,6 +64,11 @@ public:
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void openUrl(const std::string& url) override;
 
+    // A modal box over the page: the error icon, the caption, the text and
+    // one button ("&" marks its access key), which Enter and Escape press
+    // too. Boxes shown while one is open follow it.
+    void showMessageBox(const std::string& caption, const std::string& text, const std::string& button);
+
     // ---- The page ----
     // The page's address without its folder, as the executable's path is
     // elsewhere: the application title comes from it.
@@ -113,8 +118,9 @@ private:
     void mouseDown(val& event);
     form::Control* focusedControl() const;
     Entry* openCalculatorEntry() const;
-    void nextErrorBox();
-    void closeErrorBox();
+    bool boxOpen() const;
+    void nextBox();
+    void closeBox();
 
     form::Form* form_ = nullptr;
     form::Application* application_ = nullptr;
@@ -131,10 +137,17 @@ private:
     bool active_ = true;
     bool swallowClick_ = false;
 
-    // The error box, and the messages waiting for it.
-    val errorBox_ = val::null();
+    // The message box, the messages waiting for it, and where the focus
+    // goes when it closes.
+    struct Message {
+        std::string caption;
+        std::string text;
+        std::string button;
+    };
+    val box_ = val::null();
+    std::deque<Message> messages_;
     val restoreFocus_ = val::null();
-    std::deque<std::pair<std::string, std::string>> errors_;
+    form::FocusCause restoreCause_ = form::FocusCause::Transient;
 };
 
 } // namespace brindelor::web

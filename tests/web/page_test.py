@@ -15,7 +15,7 @@ class ErrorBoxTest(PageTest):
         self.keys("900000000000000")
         self.click("RadioButton5")  # beyond the fixed-point range at once
         self.assertTrue(self.js("return document.getElementById('errorBox').open"))
-        self.assertEqual(self.focused(), "errorBox_ok")
+        self.assertEqual(self.focused(), "errorBox_button")
         # The title from the page's file name, as from the program's on
         # Windows; the message with its ".".
         self.assertEqual(self.js("return document.getElementById('errorBox_caption').textContent"), "brindelor")
@@ -26,7 +26,7 @@ class ErrorBoxTest(PageTest):
         # Modal: the window under it takes no click.
         self.click("RadioButton1")
         self.assertFalse(self.checked("RadioButton1"))
-        self.click("errorBox_ok")
+        self.click("errorBox_button")
         self.assertFalse(self.js("return document.getElementById('errorBox').open"))
         # The option stays checked and has the focus back; the page goes on.
         self.assertEqual(self.focused(), "RadioButton5")
