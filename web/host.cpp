@@ -136,12 +136,8 @@ Host::Host()
     current = this;
     const val window = val::global("window");
     // Keys and clicks are seen before the element they go to.
-    listen(window, "keydown", *this, true);
-    listen(window, "mousedown", *this, true);
-    listen(window, "click", *this, true);
-    listen(window, "blur", *this);
-    listen(window, "focus", *this);
-    listen(window, "resize", *this);
+    listen(window, "keydown mousedown click", *this, true);
+    listen(window, "blur focus resize", *this);
     listen(document(), "scroll", *this, true);
 }
 
@@ -191,6 +187,13 @@ form::PanelPeer* Host::createCalculator(form::CalcEdit& edit)
     return entry ? adopt<Calculator>(*entry) : nullptr;
 }
 
+val Host::text(std::string_view utf8)
+{
+    static const val decoder = val::global("TextDecoder").new_();
+    return decoder.call<val>("decode", val(emscripten::typed_memory_view(
+                                           utf8.size(), reinterpret_cast<const unsigned char*>(utf8.data()))));
+}
+
 val Host::create(const char* tag, const val& parent, const std::string& id, const char* className)
 {
     val node = document().call<val>("createElement", std::string(tag));
@@ -227,11 +230,10 @@ void Host::writeWindow()
     if (written_ || !form_)
         return;
     written_ = true;
-    client_.set("innerHTML", markupOf(*form_));
+    client_.set("innerHTML", text(markupOf(*form_)));
     // The elements' events, each to the peer its element names.
-    for (const char* type : {"click", "mousedown", "mouseover", "mouseout", "focusin", "focusout", "beforeinput",
-                             "input", "compositionend"})
-        val::module_property("delegate")(client_, std::string(type));
+    val::module_property("delegate")(
+        client_, std::string("click mousedown mouseover mouseout focusin focusout beforeinput input compositionend"));
 }
 
 val Host::element(const form::Control& control)
@@ -240,15 +242,21 @@ val Host::element(const form::Control& control)
     return document().call<val>("getElementById", control.Name());
 }
 
-void Host::listen(const val& node, const char* type, Listener& listener, bool capture)
+void Host::listen(const val& node, const char* types, Listener& listener, bool capture)
 {
     const int id = static_cast<int>(listeners_.size());
     listeners_.push_back(&listener);
-    val::module_property("listen")(node, std::string(type), id, capture);
+    val::module_property("listen")(node, std::string(types), id, capture);
 }
 
 void Host::dispatch(int id, const std::string& type, val event)
 {
+    // The language's numbers: read once the first frame is drawn, or first
+    // thing for any event that comes sooner (a key typed at once).
+    if (application_ && !numbersRead_) {
+        numbersRead_ = true;
+        application_->setNumberSettings(readSeparators());
+    }
     if (id >= 0 && static_cast<std::size_t>(id) < listeners_.size())
         listeners_[static_cast<std::size_t>(id)]->handle(type, std::move(event));
 }
@@ -363,7 +371,8 @@ void Host::followLanguage(form::Application& application)
 {
     application_ = &application;
     listen(val::global("window"), "languagechange", *this);
-    val::module_property("afterFirstFrame")(peerIndex(*this), std::string("languagechange"));
+    // An event of its own, which dispatch() takes as the time to read them.
+    val::module_property("afterFirstFrame")(peerIndex(*this), std::string("firstframe"));
 }
 
 // ---- Focus ---------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,14 +77,20 @@ public:
     // The separators of the browser's language.
     static Separators readSeparators();
     // Reads them once the window is on the screen (the first reading of a
-    // language's number data is the costliest step of the start), and again
-    // whenever the browser's language changes.
+    // language's number data is the costliest step of the start) or at the
+    // first event before that, and again whenever the browser's language
+    // changes.
     void followLanguage(form::Application& application);
 
+    // A JavaScript string of UTF-8 text, decoded by the browser in one call
+    // (embind's own conversion walks a text byte by byte in JavaScript, which
+    // one as long as the window's markup feels).
+    static val text(std::string_view utf8);
     // A new element of the page: `tag` in `parent`, with an id and classes.
     static val create(const char* tag, const val& parent, const std::string& id = {},
                       const char* className = nullptr);
-    void listen(const val& node, const char* type, Listener& listener, bool capture = false);
+    // The events `types` (names apart by spaces) of `node` to `listener`.
+    void listen(const val& node, const char* types, Listener& listener, bool capture = false);
     void dispatch(int id, const std::string& type, val event);
 
     // ---- The window's elements ----
@@ -124,6 +131,7 @@ private:
 
     form::Form* form_ = nullptr;
     form::Application* application_ = nullptr;
+    bool numbersRead_ = false;
     std::vector<std::unique_ptr<Native>> natives_;
     std::unordered_map<const form::Control*, Element*> elements_;
     std::vector<Listener*> listeners_;

@@ -40,7 +40,7 @@ void PageStyles::applyStyle(const form::StyleResource& style)
 {
     // In one go, replacing the style before: the roles it leaves out fall
     // back to the browser's colours the page's CSS gives them.
-    val::global("document")["documentElement"]["style"].set("cssText", colourProperties(style));
+    val::global("document")["documentElement"]["style"].set("cssText", Host::text(colourProperties(style)));
 }
 
 void PageStyles::showStyleError(const std::string& caption, const std::string& text, const std::string& button)
