@@ -206,7 +206,7 @@ val Host::create(const char* tag, const val& parent, const std::string& id, cons
     return node;
 }
 
-void Host::place(const form::Control& control, Element& element) { elements_.insert_or_assign(&control, &element); }
+void Host::place(const form::Control& control, Element& element) { elements_.emplace_back(&control, &element); }
 
 int Host::peerIndex(Listener& listener)
 {
@@ -218,7 +218,8 @@ std::string Host::markupOf(const form::Control& parent) const
 {
     std::string html;
     for (const form::Control* child : parent.children()) {
-        const auto it = elements_.find(child);
+        const auto it =
+            std::find_if(elements_.begin(), elements_.end(), [child](const auto& e) { return e.first == child; });
         if (it != elements_.end())
             html += it->second->markup(markupOf(*child));
     }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,7 +132,7 @@ private:
     form::Application* application_ = nullptr;
     bool numbersRead_ = false;
     std::vector<std::unique_ptr<Native>> natives_;
-    std::unordered_map<const form::Control*, Element*> elements_;
+    std::vector<std::pair<const form::Control*, Element*>> elements_; // a few dozen
     std::vector<Listener*> listeners_;
     val client_ = val::undefined();
     bool written_ = false;
