@@ -150,6 +150,21 @@ class ServedTest(PageTest):
         self.assertEqual(self.js("return performance.getEntriesByType('resource').length"), 0)
         self.assertEqual([entry for entry in self.console() if entry.get("level") == "SEVERE"], [])
 
+    def test_older_browsers(self):
+        # Without Uint8Array.fromBase64, and refusing to compile WebAssembly
+        # on the page's own thread (as browsers did above 4 KB): the page
+        # decodes and compiles the other way.
+        older = ("delete Uint8Array.fromBase64;"
+                 " WebAssembly.Module = function () { throw new RangeError('compile asynchronously'); };")
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": older})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]})
+        self.open(page_url())
+        self.assertEqual(self.focused(), "JvCalcEdit1")
+        self.keys("100")
+        self.click("RadioButton5")
+        self.assertEqual(self.results(), ["11,5%", "111,5", "124,32", "123", "1,32"])
+
 
 if __name__ == "__main__":
     main()
