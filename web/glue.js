@@ -24,7 +24,8 @@ Module['instantiateWasm'] = function (imports, done) {
   done(new WebAssembly.Instance(module, imports), module);
   return {};
 };
-// `types`: event names apart by spaces.
+
+// The events `types` (names apart by spaces) of `node` to the listener `id`.
 Module['listen'] = function (node, types, id, capture) {
   types.split(' ').forEach(function (type) {
     node.addEventListener(type, function (event) {

@@ -82,8 +82,8 @@ public:
     void followLanguage(form::Application& application);
 
     // A JavaScript string of UTF-8 text, decoded by the browser in one call
-    // (embind's own conversion walks a text byte by byte in JavaScript, which
-    // one as long as the window's markup feels).
+    // (embind's own conversion walks it byte by byte in JavaScript: slow for
+    // a text as long as the window's markup).
     static val text(std::string_view utf8);
     // A new element of the page: `tag` in `parent`, with an id and classes.
     static val create(const char* tag, const val& parent, const std::string& id = {},
