@@ -3,12 +3,18 @@ interactive window against a bare page with the same controls, the file's
 size, one change of choice to the five fields written, and a paste of
 100,000 digits until the page answers again.
 
-    web_bench.py PAGE BARE_PAGE"""
+The bare page is the page itself as it stands once started (the same
+elements, attributes and style sheet), without its program: a script only
+gives its entry the focus. What the page takes beyond it is the program's
+own cost.
+
+    web_bench.py PAGE"""
 
 import gzip
 import os
 import statistics
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
@@ -43,11 +49,28 @@ def ready(driver, address):
                         " return m.length ? m[0].startTime : null;")
 
 
+def bare_page(driver, page, folder):
+    """The page's document once started, without its scripts, beside it."""
+    ready(driver, url(page))
+    markup = driver.execute_script("""
+        const root = document.documentElement.cloneNode(true);
+        for (const script of root.querySelectorAll('script')) script.remove();
+        return '<!doctype html>\\n' + root.outerHTML;""")
+    script = ("<script>document.getElementById('JvCalcEdit1').focus();"
+              " performance.mark('brindelor-ready');</script>")
+    path = os.path.join(folder, "bare.html")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(markup.replace("</body>", script + "</body>", 1))
+    return path
+
+
 def main():
-    page, bare = sys.argv[1], sys.argv[2]
+    page = sys.argv[1]
     browser = Browser("fr-FR")
     driver = browser.driver
+    folder = tempfile.TemporaryDirectory()
     try:
+        bare = bare_page(driver, page, folder.name)
         raw = open(page, "rb").read()
         print("size of %s: %.1f KB, %.1f KB gzipped (goals: 400 KB, 150 KB)"
               % (os.path.basename(page), len(raw) / 1024, len(gzip.compress(raw, 9)) / 1024))
@@ -113,6 +136,7 @@ def main():
               " leaving the entry then: %.0f ms" % (paste, length, leave))
     finally:
         browser.quit()
+        folder.cleanup()
 
 
 if __name__ == "__main__":

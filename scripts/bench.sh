@@ -114,10 +114,10 @@ if [ -x "$winbin/brindelor.exe" ] && [ -x "$winbin/bare_window.exe" ] && [ -x "$
   startup_table "bare Win32" 1.2 "$tmp/winstartup"
 fi
 
-# The page in headless Chromium: load to an interactive window against a
-# bare page with the same controls, its size, a change of choice, a paste.
+# The page in headless Chromium: load to an interactive window against the
+# same page without its program, its size, a change of choice, a paste.
 if [ -f "$webdir/brindelor.html" ] && [ -x /usr/bin/chromium ] && [ -x /usr/bin/chromedriver ]; then
   echo
   echo "== the page in headless Chromium"
-  /usr/bin/python3 bench/web_bench.py "$webdir/brindelor.html" bench/bare_page.html
+  /usr/bin/python3 bench/web_bench.py "$webdir/brindelor.html"
 fi

@@ -4,6 +4,7 @@
 
 #include "brindelor/form/calc_edit.h"
 
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -100,8 +101,10 @@ void Calculator::handle(const std::string& type, val event)
     const val key = event["target"].call<val>("closest", std::string("[data-key]"));
     if (key.isNull())
         return;
-    const int index = std::stoi(key.call<std::string>("getAttribute", std::string("data-key")));
-    if (index >= 0 && static_cast<std::size_t>(index) < std::size(form::kCalculatorKeys))
+    const std::string text = key.call<std::string>("getAttribute", std::string("data-key"));
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error == std::errc() && end == text.data() + text.size() && index < std::size(form::kCalculatorKeys))
         entry_.entry().calculatorPress(form::kCalculatorKeys[index].key);
 }
 

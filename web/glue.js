@@ -1,20 +1,49 @@
-// The page's glue: each event of an element to the host in C++, and the few
-// calls to the browser whose failures must not reach it (a JavaScript
-// exception would end the WebAssembly).
-Module['listen'] = function (node, type, id, capture) {
-  node.addEventListener(type, function (event) {
-    Module['brindelorEvent'](id, type, event);
-  }, capture);
+// The page's glue: the WebAssembly from the page, each event of an element to
+// the host in C++, and the few calls to the browser whose failures must not
+// reach it (a JavaScript exception would end the WebAssembly).
+
+// The WebAssembly rides in the page as base64, in the data block before this
+// script. Compiled at once: the window is then written while the page is
+// read, and drawn in its first frame.
+Module['instantiateWasm'] = function (imports, done) {
+  var block = document.getElementById('wasm');
+  var text = block.textContent;
+  block.remove();
+  var bytes = Uint8Array['fromBase64'] ? Uint8Array['fromBase64'](text)
+    : Uint8Array.from(atob(text), function (c) { return c.charCodeAt(0); });
+  var module;
+  try {
+    module = new WebAssembly.Module(bytes);
+  } catch (e) {
+    // A browser that compiles nothing this large on the page's own thread.
+    WebAssembly.instantiate(bytes, imports).then(function (result) {
+      done(result['instance'], result['module']);
+    });
+    return {};
+  }
+  done(new WebAssembly.Instance(module, imports), module);
+  return {};
+};
+
+// The events `types` (names apart by spaces) of `node` to the listener `id`.
+Module['listen'] = function (node, types, id, capture) {
+  types.split(' ').forEach(function (type) {
+    node.addEventListener(type, function (event) {
+      Module['brindelorEvent'](id, type, event);
+    }, capture);
+  });
 };
 
 // The events of the elements in `root`, each to the peer the nearest
 // element marked with one names.
-Module['delegate'] = function (root, type) {
-  root.addEventListener(type, function (event) {
-    var target = event.target.closest ? event.target.closest('[data-peer]') : null;
-    if (target && root.contains(target)) {
-      Module['brindelorEvent'](+target.getAttribute('data-peer'), type, event);
-    }
+Module['delegate'] = function (root, types) {
+  types.split(' ').forEach(function (type) {
+    root.addEventListener(type, function (event) {
+      var target = event.target.closest ? event.target.closest('[data-peer]') : null;
+      if (target && root.contains(target)) {
+        Module['brindelorEvent'](+target.getAttribute('data-peer'), type, event);
+      }
+    });
   });
 };
 

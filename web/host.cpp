@@ -67,7 +67,7 @@ char16_t characterOf(const form::Key& key)
     return key.text.front();
 }
 
-// What takes the focus when clicked: edits, options, the error box's button.
+// What takes the focus when clicked: edits, options, the message box's button.
 bool takesFocus(const val& target)
 {
     if (!present(target) || target["closest"].isUndefined())
@@ -75,19 +75,45 @@ bool takesFocus(const val& target)
     return present(target.call<val>("closest", std::string("input, button, [tabindex], dialog")));
 }
 
-constexpr const char* kErrorBoxMarkup =
+constexpr const char* kBoxMarkup =
     R"(<div class="titlebar" id="errorBox_caption"></div>)"
     R"(<div class="message">)"
     R"(<svg class="icon" viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">)"
     R"(<circle cx="16" cy="16" r="15" fill="#d8302f"/>)"
     R"(<path d="M10.5 10.5l11 11m0-11l-11 11" stroke="#fff" stroke-width="3" stroke-linecap="round"/></svg>)"
     R"(<p id="errorBox_text"></p></div>)"
-    R"(<div class="buttons"><button type="button" id="errorBox_ok" autofocus>OK</button></div>)";
+    R"(<div class="buttons"><button type="button" id="errorBox_button" autofocus></button></div>)";
 
-// The error box's own events: its button, Escape, its closing.
-class ErrorBoxEvents final : public Listener, public Native {
+// A button's caption: "&" marks the character of its access key, underlined
+// (Alt and it press the button); "&&" is an "&".
+void setButtonCaption(val button, std::string_view caption)
+{
+    std::string html;
+    std::string key;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != '&' && key.empty()) {
+                // The whole character, however many bytes it takes.
+                std::size_t end = i + 1;
+                while (end < caption.size() && (static_cast<unsigned char>(caption[end]) & 0xC0) == 0x80)
+                    ++end;
+                key = caption.substr(i, end - i);
+                html += "<u>" + escaped(key) + "</u>";
+                i = end - 1;
+                continue;
+            }
+        }
+        html += escaped(caption.substr(i, 1));
+    }
+    button.set("innerHTML", html);
+    button.set("accessKey", key);
+}
+
+// The message box's own events: its button, Escape, its closing.
+class BoxEvents final : public Listener, public Native {
 public:
-    explicit ErrorBoxEvents(std::function<void()> closed)
+    explicit BoxEvents(std::function<void()> closed)
         : closed_(std::move(closed))
     {
     }
@@ -110,12 +136,8 @@ Host::Host()
     current = this;
     const val window = val::global("window");
     // Keys and clicks are seen before the element they go to.
-    listen(window, "keydown", *this, true);
-    listen(window, "mousedown", *this, true);
-    listen(window, "click", *this, true);
-    listen(window, "blur", *this);
-    listen(window, "focus", *this);
-    listen(window, "resize", *this);
+    listen(window, "keydown mousedown click", *this, true);
+    listen(window, "blur focus resize", *this);
     listen(document(), "scroll", *this, true);
 }
 
@@ -165,6 +187,13 @@ form::PanelPeer* Host::createCalculator(form::CalcEdit& edit)
     return entry ? adopt<Calculator>(*entry) : nullptr;
 }
 
+val Host::text(std::string_view utf8)
+{
+    static const val decoder = val::global("TextDecoder").new_();
+    return decoder.call<val>("decode", val(emscripten::typed_memory_view(
+                                           utf8.size(), reinterpret_cast<const unsigned char*>(utf8.data()))));
+}
+
 val Host::create(const char* tag, const val& parent, const std::string& id, const char* className)
 {
     val node = document().call<val>("createElement", std::string(tag));
@@ -177,7 +206,7 @@ val Host::create(const char* tag, const val& parent, const std::string& id, cons
     return node;
 }
 
-void Host::place(const form::Control& control, Element& element) { elements_.insert_or_assign(&control, &element); }
+void Host::place(const form::Control& control, Element& element) { elements_.emplace_back(&control, &element); }
 
 int Host::peerIndex(Listener& listener)
 {
@@ -189,7 +218,8 @@ std::string Host::markupOf(const form::Control& parent) const
 {
     std::string html;
     for (const form::Control* child : parent.children()) {
-        const auto it = elements_.find(child);
+        const auto it =
+            std::find_if(elements_.begin(), elements_.end(), [child](const auto& e) { return e.first == child; });
         if (it != elements_.end())
             html += it->second->markup(markupOf(*child));
     }
@@ -201,11 +231,10 @@ void Host::writeWindow()
     if (written_ || !form_)
         return;
     written_ = true;
-    client_.set("innerHTML", markupOf(*form_));
+    client_.set("innerHTML", text(markupOf(*form_)));
     // The elements' events, each to the peer its element names.
-    for (const char* type : {"click", "mousedown", "mouseover", "mouseout", "focusin", "focusout", "beforeinput",
-                             "input", "compositionend"})
-        val::module_property("delegate")(client_, std::string(type));
+    val::module_property("delegate")(
+        client_, std::string("click mousedown mouseover mouseout focusin focusout beforeinput input compositionend"));
 }
 
 val Host::element(const form::Control& control)
@@ -214,15 +243,21 @@ val Host::element(const form::Control& control)
     return document().call<val>("getElementById", control.Name());
 }
 
-void Host::listen(const val& node, const char* type, Listener& listener, bool capture)
+void Host::listen(const val& node, const char* types, Listener& listener, bool capture)
 {
     const int id = static_cast<int>(listeners_.size());
     listeners_.push_back(&listener);
-    val::module_property("listen")(node, std::string(type), id, capture);
+    val::module_property("listen")(node, std::string(types), id, capture);
 }
 
 void Host::dispatch(int id, const std::string& type, val event)
 {
+    // The language's numbers: read once the first frame is drawn, or first
+    // thing for any event that comes sooner (a key typed at once).
+    if (application_ && !numbersRead_) {
+        numbersRead_ = true;
+        application_->setNumberSettings(readSeparators());
+    }
     if (id >= 0 && static_cast<std::size_t>(id) < listeners_.size())
         listeners_[static_cast<std::size_t>(id)]->handle(type, std::move(event));
 }
@@ -235,45 +270,55 @@ void Host::openUrl(const std::string& url) { val::module_property("openUrl")(url
 
 void Host::showErrorBox(const std::string& caption, const std::string& text)
 {
-    errors_.emplace_back(caption, text);
-    if (errors_.size() == 1)
-        nextErrorBox();
+    showMessageBox(caption, text, "OK");
 }
 
-void Host::nextErrorBox()
+void Host::showMessageBox(const std::string& caption, const std::string& text, const std::string& button)
 {
-    if (errorBox_.isNull()) {
-        errorBox_ = create("dialog", document()["body"], "errorBox", "messagebox");
-        errorBox_.call<void>("setAttribute", std::string("role"), std::string("alertdialog"));
-        errorBox_.call<void>("setAttribute", std::string("aria-labelledby"), std::string("errorBox_caption"));
-        errorBox_.call<void>("setAttribute", std::string("aria-describedby"), std::string("errorBox_text"));
-        errorBox_.set("innerHTML", std::string(kErrorBoxMarkup));
-        auto events = std::make_unique<ErrorBoxEvents>([this] { closeErrorBox(); });
-        listen(errorBox_.call<val>("querySelector", std::string("button")), "click", *events);
-        listen(errorBox_, "close", *events);
+    messages_.push_back({caption, text, button});
+    if (messages_.size() == 1)
+        nextBox();
+}
+
+bool Host::boxOpen() const { return present(box_) && box_["open"].as<bool>(); }
+
+void Host::nextBox()
+{
+    if (box_.isNull()) {
+        box_ = create("dialog", document()["body"], "errorBox", "messagebox");
+        box_.call<void>("setAttribute", std::string("role"), std::string("alertdialog"));
+        box_.call<void>("setAttribute", std::string("aria-labelledby"), std::string("errorBox_caption"));
+        box_.call<void>("setAttribute", std::string("aria-describedby"), std::string("errorBox_text"));
+        box_.set("innerHTML", std::string(kBoxMarkup));
+        auto events = std::make_unique<BoxEvents>([this] { closeBox(); });
+        listen(box_.call<val>("querySelector", std::string("button")), "click", *events);
+        listen(box_, "close", *events);
         natives_.push_back(std::move(events));
     }
-    const auto& [caption, text] = errors_.front();
-    errorBox_.call<val>("querySelector", std::string(".titlebar")).set("textContent", caption);
-    errorBox_.call<val>("querySelector", std::string("p")).set("textContent", text);
-    if (!errorBox_["open"].as<bool>()) {
+    const Message& message = messages_.front();
+    box_.call<val>("querySelector", std::string(".titlebar")).set("textContent", message.caption);
+    box_.call<val>("querySelector", std::string("p")).set("textContent", message.text);
+    setButtonCaption(box_.call<val>("querySelector", std::string("button")), message.button);
+    if (!boxOpen()) {
         restoreFocus_ = document()["activeElement"];
-        errorBox_.call<void>("showModal");
+        restoreCause_ = form::FocusCause::Transient;
+        box_.call<void>("showModal");
     }
 }
 
-void Host::closeErrorBox()
+void Host::closeBox()
 {
-    if (!errors_.empty())
-        errors_.pop_front();
-    if (!errors_.empty()) {
-        nextErrorBox();
+    if (!messages_.empty())
+        messages_.pop_front();
+    if (!messages_.empty()) {
+        nextBox();
         return;
     }
-    // Back where the focus was: not a move of the user's.
+    // Back where the focus was, not a move of the user's; or where the
+    // program moved it while the box was open.
     const val previous = std::exchange(restoreFocus_, val::null());
     if (present(previous) && present(client_) && client_.call<bool>("contains", previous))
-        focus(previous, form::FocusCause::Transient);
+        focus(previous, restoreCause_);
 }
 
 std::string Host::pagePath()
@@ -327,13 +372,21 @@ void Host::followLanguage(form::Application& application)
 {
     application_ = &application;
     listen(val::global("window"), "languagechange", *this);
-    val::module_property("afterFirstFrame")(peerIndex(*this), std::string("languagechange"));
+    // An event of its own, which dispatch() takes as the time to read them.
+    val::module_property("afterFirstFrame")(peerIndex(*this), std::string("firstframe"));
 }
 
 // ---- Focus ---------------------------------------------------------------
 
 void Host::focus(const val& node, form::FocusCause cause)
 {
+    // Nothing behind the open box takes the focus: it goes there once the
+    // box closes, as after a box that waits on the desktop.
+    if (boxOpen()) {
+        restoreFocus_ = node;
+        restoreCause_ = cause;
+        return;
+    }
     const form::FocusCause previous = programCause_;
     programCause_ = cause;
     ++programDepth_;
@@ -420,8 +473,8 @@ void Host::handle(const std::string& type, val event)
 void Host::keyDown(val& event)
 {
     lastInput_ = form::FocusCause::Keyboard;
-    if (!form_ || (present(errorBox_) && errorBox_["open"].as<bool>()))
-        return; // the error box's own keys
+    if (!form_ || boxOpen())
+        return; // the box's own keys
     if (event["isComposing"].as<bool>())
         return; // an input method's, until it gives its text
     const form::Key key = keyOf(event);

@@ -13,7 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +64,11 @@ public:
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void openUrl(const std::string& url) override;
 
+    // A modal box over the page: the error icon, the caption, the text and
+    // one button ("&" marks its access key), which Enter and Escape press
+    // too. Boxes shown while one is open follow it.
+    void showMessageBox(const std::string& caption, const std::string& text, const std::string& button);
+
     // ---- The page ----
     // The page's address without its folder, as the executable's path is
     // elsewhere: the application title comes from it.
@@ -71,14 +76,20 @@ public:
     // The separators of the browser's language.
     static Separators readSeparators();
     // Reads them once the window is on the screen (the first reading of a
-    // language's number data is the costliest step of the start), and again
-    // whenever the browser's language changes.
+    // language's number data is the costliest step of the start) or at the
+    // first event before that, and again whenever the browser's language
+    // changes.
     void followLanguage(form::Application& application);
 
+    // A JavaScript string of UTF-8 text, decoded by the browser in one call
+    // (embind's own conversion walks it byte by byte in JavaScript: slow for
+    // a text as long as the window's markup).
+    static val text(std::string_view utf8);
     // A new element of the page: `tag` in `parent`, with an id and classes.
     static val create(const char* tag, const val& parent, const std::string& id = {},
                       const char* className = nullptr);
-    void listen(const val& node, const char* type, Listener& listener, bool capture = false);
+    // The events `types` (names apart by spaces) of `node` to `listener`.
+    void listen(const val& node, const char* types, Listener& listener, bool capture = false);
     void dispatch(int id, const std::string& type, val event);
 
     // ---- The window's elements ----
@@ -113,13 +124,15 @@ private:
     void mouseDown(val& event);
     form::Control* focusedControl() const;
     Entry* openCalculatorEntry() const;
-    void nextErrorBox();
-    void closeErrorBox();
+    bool boxOpen() const;
+    void nextBox();
+    void closeBox();
 
     form::Form* form_ = nullptr;
     form::Application* application_ = nullptr;
+    bool numbersRead_ = false;
     std::vector<std::unique_ptr<Native>> natives_;
-    std::unordered_map<const form::Control*, Element*> elements_;
+    std::vector<std::pair<const form::Control*, Element*>> elements_; // a few dozen
     std::vector<Listener*> listeners_;
     val client_ = val::undefined();
     bool written_ = false;
@@ -131,10 +144,17 @@ private:
     bool active_ = true;
     bool swallowClick_ = false;
 
-    // The error box, and the messages waiting for it.
-    val errorBox_ = val::null();
+    // The message box, the messages waiting for it, and where the focus
+    // goes when it closes.
+    struct Message {
+        std::string caption;
+        std::string text;
+        std::string button;
+    };
+    val box_ = val::null();
+    std::deque<Message> messages_;
     val restoreFocus_ = val::null();
-    std::deque<std::pair<std::string, std::string>> errors_;
+    form::FocusCause restoreCause_ = form::FocusCause::Transient;
 };
 
 } // namespace brindelor::web

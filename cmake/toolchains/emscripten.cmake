@@ -10,7 +10,9 @@ set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${BRINDELOR_NO
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${BRINDELOR_NODE_PATH})
 
 # Failures are C++ exceptions that the application object catches: emcc
-# leaves catching off unless asked, in every object and at the link. What its
-# libc++ lacks of C++20 comes in first.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/emscripten_compat.h")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+# leaves catching off unless asked, in every object and at the link. Asked as
+# WebAssembly's own exceptions: emscripten's older kind sends every call that
+# may throw through a JavaScript trampoline, thousands at the page's start.
+# What its libc++ lacks of C++20 comes in first.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -include ${CMAKE_CURRENT_LIST_DIR}/emscripten_compat.h")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")

@@ -15,7 +15,7 @@ class ErrorBoxTest(PageTest):
         self.keys("900000000000000")
         self.click("RadioButton5")  # beyond the fixed-point range at once
         self.assertTrue(self.js("return document.getElementById('errorBox').open"))
-        self.assertEqual(self.focused(), "errorBox_ok")
+        self.assertEqual(self.focused(), "errorBox_button")
         # The title from the page's file name, as from the program's on
         # Windows; the message with its ".".
         self.assertEqual(self.js("return document.getElementById('errorBox_caption').textContent"), "brindelor")
@@ -26,7 +26,7 @@ class ErrorBoxTest(PageTest):
         # Modal: the window under it takes no click.
         self.click("RadioButton1")
         self.assertFalse(self.checked("RadioButton1"))
-        self.click("errorBox_ok")
+        self.click("errorBox_button")
         self.assertFalse(self.js("return document.getElementById('errorBox').open"))
         # The option stays checked and has the focus back; the page goes on.
         self.assertEqual(self.focused(), "RadioButton5")
@@ -149,6 +149,21 @@ class ServedTest(PageTest):
         self.assertEqual(self.results(), ["2,2%", "25,55", "26,11", "26,1", "0,01"])
         self.assertEqual(self.js("return performance.getEntriesByType('resource').length"), 0)
         self.assertEqual([entry for entry in self.console() if entry.get("level") == "SEVERE"], [])
+
+    def test_older_browsers(self):
+        # Without Uint8Array.fromBase64, and refusing to compile WebAssembly
+        # on the page's own thread (as browsers did above 4 KB): the page
+        # decodes and compiles the other way.
+        older = ("delete Uint8Array.fromBase64;"
+                 " WebAssembly.Module = function () { throw new RangeError('compile asynchronously'); };")
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": older})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]})
+        self.open(page_url())
+        self.assertEqual(self.focused(), "JvCalcEdit1")
+        self.keys("100")
+        self.click("RadioButton5")
+        self.assertEqual(self.results(), ["11,5%", "111,5", "124,32", "123", "1,32"])
 
 
 if __name__ == "__main__":
