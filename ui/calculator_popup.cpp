@@ -13,13 +13,6 @@
 
 namespace brindelor::ui {
 
-namespace {
-
-constexpr int kKeyWidth = 30;
-constexpr int kKeyHeight = 24;
-
-} // namespace
-
 CalculatorPopup::CalculatorPopup(form::CalcEdit& entry, QWidget* entryWidget)
     : QFrame(entryWidget, Qt::Popup)
     , entry_(entry)
@@ -38,21 +31,22 @@ CalculatorPopup::CalculatorPopup(form::CalcEdit& entry, QWidget* entryWidget)
     installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 3, 3, 3);
-    layout->setSpacing(3);
+    layout->setContentsMargins(form::kCalculatorMargin, form::kCalculatorMargin, form::kCalculatorMargin,
+                               form::kCalculatorMargin);
+    layout->setSpacing(form::kCalculatorMargin);
 
     display_ = new QLabel(this);
     display_->setObjectName(QStringLiteral("display"));
     display_->setAccessibleName(QStringLiteral("Affichage"));
     display_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     display_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    display_->setMinimumHeight(kKeyHeight);
+    display_->setMinimumHeight(form::kCalculatorKeyHeight);
     display_->setBackgroundRole(QPalette::Base);
     display_->setAutoFillBackground(true);
     layout->addWidget(display_);
 
     auto* keys = new QGridLayout;
-    keys->setSpacing(2);
+    keys->setSpacing(form::kCalculatorKeyGap);
     layout->addLayout(keys);
     for (const form::CalculatorKeyInfo& info : form::kCalculatorKeys) {
         auto* button = new QToolButton(this);
@@ -61,7 +55,7 @@ CalculatorPopup::CalculatorPopup(form::CalcEdit& entry, QWidget* entryWidget)
         button->setToolTip(fromUtf8(info.tip));
         button->setAccessibleName(fromUtf8(info.accessibleName));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setMinimumSize(kKeyWidth, kKeyHeight);
+        button->setMinimumSize(form::kCalculatorKeyWidth, form::kCalculatorKeyHeight);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const form::CalculatorKey key = info.key;
         connect(button, &QToolButton::clicked, this, [this, key] { entry_.calculatorPress(key); });

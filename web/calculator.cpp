@@ -13,19 +13,8 @@ namespace brindelor::web {
 
 namespace {
 
-// The layout at one CSS pixel per pixel: a display over five rows of four
-// keys, within a one-pixel border.
-constexpr int kMargin = 3;
-constexpr int kKeyWidth = 30;
-constexpr int kKeyHeight = 22;
-constexpr int kKeyGap = 2;
-constexpr int kColumns = 4;
-constexpr int kRows = 5;
+// The form's layout at one CSS pixel per pixel, within a one-pixel border.
 constexpr int kBorder = 1;
-constexpr int kInnerWidth = kColumns * kKeyWidth + (kColumns - 1) * kKeyGap;
-constexpr int kGridTop = kMargin + kKeyHeight + kMargin;
-constexpr int kWidth = 2 * kBorder + kMargin + kInnerWidth + kMargin;
-constexpr int kHeight = 2 * kBorder + kGridTop + kRows * kKeyHeight + (kRows - 1) * kKeyGap + kMargin;
 
 std::string px(int value) { return std::to_string(value) + "px"; }
 
@@ -33,6 +22,8 @@ std::string box(int left, int top, int width, int height)
 {
     return "left:" + px(left) + ";top:" + px(top) + ";width:" + px(width) + ";height:" + px(height);
 }
+
+std::string box(form::Rect r) { return box(r.left, r.top, r.width, r.height); }
 
 int rounded(const val& number) { return static_cast<int>(std::lround(number.as<double>())); }
 
@@ -42,13 +33,12 @@ Calculator::Calculator(Host& host, Entry& entry)
     : entry_(entry)
 {
     std::string html = "<div id=\"calculatorDisplay\" class=\"display\" aria-live=\"polite\" style=\""
-        + box(kMargin, kMargin, kInnerWidth, kKeyHeight) + "\"></div>";
+        + box(form::calculatorDisplayRect()) + "\"></div>";
     for (std::size_t i = 0; i < std::size(form::kCalculatorKeys); ++i) {
         const form::CalculatorKeyInfo& info = form::kCalculatorKeys[i];
         html += "<div id=\"" + escaped(info.id) + "\" class=\"key\" role=\"button\" data-key=\"" + std::to_string(i)
             + "\" title=\"" + escaped(info.tip) + "\" aria-label=\"" + escaped(info.accessibleName) + "\" style=\""
-            + box(kMargin + info.column * (kKeyWidth + kKeyGap), kGridTop + info.row * (kKeyHeight + kKeyGap),
-                  info.columnSpan * kKeyWidth + (info.columnSpan - 1) * kKeyGap, kKeyHeight)
+            + box(form::calculatorKeyRect(info))
             + "\">" + escaped(info.caption) + "</div>";
     }
     panel_ = Host::create("div", val::global("document")["body"], "calculator", "calculator");
@@ -68,9 +58,11 @@ void Calculator::popUp()
     const val document = val::global("document");
     const val entry = entry_.input().call<val>("getBoundingClientRect");
     const val area = document["documentElement"];
+    const form::Rect client = form::calculatorClientRect();
     const form::Rect place = form::calculatorPlacement(
-        {rounded(entry["left"]), rounded(entry["top"]), rounded(entry["width"]), rounded(entry["height"])}, kWidth,
-        kHeight, {0, 0, area["clientWidth"].as<int>(), area["clientHeight"].as<int>()});
+        {rounded(entry["left"]), rounded(entry["top"]), rounded(entry["width"]), rounded(entry["height"])},
+        client.width + 2 * kBorder, client.height + 2 * kBorder,
+        {0, 0, area["clientWidth"].as<int>(), area["clientHeight"].as<int>()});
     panel_["style"].set("cssText", box(place.left, place.top, place.width, place.height));
     open_ = true;
     refresh();

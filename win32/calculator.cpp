@@ -14,14 +14,6 @@ namespace brindelor::win32 {
 
 namespace {
 
-// The layout at 96 dpi and a text height of 13, in client pixels.
-constexpr int kMargin = 3;
-constexpr int kKeyWidth = 30;
-constexpr int kKeyHeight = 22;
-constexpr int kKeyGap = 2;
-constexpr int kColumns = 4;
-constexpr int kRows = 5;
-
 void fill(HDC dc, int left, int top, int right, int bottom, COLORREF color)
 {
     const RECT r{left, top, right, bottom};
@@ -135,21 +127,10 @@ form::CalcEdit& CalculatorPanel::calc() const { return entry_.entry(); }
 
 void CalculatorPanel::layOut()
 {
-    const int margin = host_.scaled(kMargin);
-    const int keyWidth = host_.scaled(kKeyWidth);
-    const int keyHeight = host_.scaled(kKeyHeight);
-    const int gap = host_.scaled(kKeyGap);
-    const int width = kColumns * keyWidth + (kColumns - 1) * gap;
-    display_ = {margin, margin, margin + width, margin + keyHeight};
-    const int gridTop = display_.bottom + margin;
-    for (int i = 0; i < kKeys; ++i) {
-        const form::CalculatorKeyInfo& info = form::kCalculatorKeys[i];
-        const int left = margin + info.column * (keyWidth + gap);
-        const int top = gridTop + info.row * (keyHeight + gap);
-        keys_[static_cast<std::size_t>(i)]
-            = {left, top, left + info.columnSpan * keyWidth + (info.columnSpan - 1) * gap, top + keyHeight};
-    }
-    RECT outer{0, 0, margin + width + margin, gridTop + kRows * keyHeight + (kRows - 1) * gap + margin};
+    display_ = host_.scaled(form::calculatorDisplayRect());
+    for (int i = 0; i < kKeys; ++i)
+        keys_[static_cast<std::size_t>(i)] = host_.scaled(form::calculatorKeyRect(form::kCalculatorKeys[i]));
+    RECT outer = host_.scaled(form::calculatorClientRect());
     AdjustWindowRectEx(&outer, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST);
     size_ = {outer.right - outer.left, outer.bottom - outer.top};
 }

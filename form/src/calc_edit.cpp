@@ -46,6 +46,35 @@ const CalculatorKeyInfo kCalculatorKeys[19] = {
      "keyEquals", 4, 3, 1},
 };
 
+namespace {
+
+constexpr int kCalculatorColumns = 4;
+constexpr int kCalculatorRows = 5;
+
+constexpr int span(int keys, int length) { return keys * length + (keys - 1) * kCalculatorKeyGap; }
+
+constexpr int kGridTop = kCalculatorMargin + kCalculatorKeyHeight + kCalculatorMargin;
+
+} // namespace
+
+Rect calculatorDisplayRect()
+{
+    return {kCalculatorMargin, kCalculatorMargin, span(kCalculatorColumns, kCalculatorKeyWidth), kCalculatorKeyHeight};
+}
+
+Rect calculatorKeyRect(const CalculatorKeyInfo& key)
+{
+    return {kCalculatorMargin + key.column * (kCalculatorKeyWidth + kCalculatorKeyGap),
+            kGridTop + key.row * (kCalculatorKeyHeight + kCalculatorKeyGap),
+            span(key.columnSpan, kCalculatorKeyWidth), kCalculatorKeyHeight};
+}
+
+Rect calculatorClientRect()
+{
+    return {0, 0, 2 * kCalculatorMargin + span(kCalculatorColumns, kCalculatorKeyWidth),
+            kGridTop + span(kCalculatorRows, kCalculatorKeyHeight) + kCalculatorMargin};
+}
+
 Rect calculatorPlacement(Rect entry, int width, int height, Rect area)
 {
     int x = entry.left + entry.width - width;

@@ -117,6 +117,43 @@ TEST(Calculator, PlacedBelowOrAboveTheEntry)
     EXPECT_EQ(calculatorPlacement({10, 100, 94, 21}, 140, 160, screen), (Rect{0, 121, 140, 160}));
 }
 
+// The keys tile the panel below the display: none overlaps another or the
+// display, all inside the margins, the grid full.
+TEST(Calculator, KeysTileThePanel)
+{
+    const Rect client = calculatorClientRect();
+    const Rect display = calculatorDisplayRect();
+    const auto inside = [&](Rect r) {
+        return r.left >= kCalculatorMargin && r.top >= kCalculatorMargin
+            && r.left + r.width <= client.width - kCalculatorMargin
+            && r.top + r.height <= client.height - kCalculatorMargin;
+    };
+    const auto overlap = [](Rect a, Rect b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
+            && b.top < a.top + a.height;
+    };
+    EXPECT_TRUE(inside(display));
+    int area = 0;
+    for (const CalculatorKeyInfo& a : kCalculatorKeys) {
+        const Rect ra = calculatorKeyRect(a);
+        SCOPED_TRACE(std::string(a.id));
+        EXPECT_TRUE(inside(ra));
+        EXPECT_FALSE(overlap(ra, display));
+        for (const CalculatorKeyInfo& b : kCalculatorKeys) {
+            if (&a != &b) {
+                EXPECT_FALSE(overlap(ra, calculatorKeyRect(b))) << b.id;
+            }
+        }
+        area += a.columnSpan;
+    }
+    EXPECT_EQ(area, 5 * 4);
+    // The display spans the grid.
+    const Rect topLeft = calculatorKeyRect(kCalculatorKeys[0]);
+    const Rect divide = calculatorKeyRect(kCalculatorKeys[3]);
+    EXPECT_EQ(display.left, topLeft.left);
+    EXPECT_EQ(display.left + display.width, divide.left + divide.width);
+}
+
 TEST(Application, Title)
 {
     const struct {

@@ -44,6 +44,17 @@ inline constexpr std::string_view kDropDownName = "Ouvrir la calculatrice";
 // Every key, in the order a panel creates them; five rows of four columns.
 extern const CalculatorKeyInfo kCalculatorKeys[19];
 
+// The panel's layout at 96 dpi, inside its border: the display across the
+// top, the keys on their grid below it, a margin all round.
+inline constexpr int kCalculatorMargin = 3;
+inline constexpr int kCalculatorKeyWidth = 30;
+inline constexpr int kCalculatorKeyHeight = 22;
+inline constexpr int kCalculatorKeyGap = 2;
+Rect calculatorDisplayRect();
+Rect calculatorKeyRect(const CalculatorKeyInfo& key);
+// Its client area, from 0, 0.
+Rect calculatorClientRect();
+
 // Where the panel goes: below the entry with their right edges aligned, above
 // it when there is no room below; kept inside the work area.
 Rect calculatorPlacement(Rect entryOnScreen, int panelWidth, int panelHeight, Rect workArea);
