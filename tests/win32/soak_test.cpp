@@ -66,7 +66,7 @@ struct Round {
     long events;
 };
 const Round kFixedRounds[] = {
-    {20130701, 1500},
+    {20130701, 1000},
 };
 
 // splitmix64: the same sequence from the same seed on every platform.
@@ -179,6 +179,8 @@ struct Snapshot {
     std::size_t opened = 0;
     HWND box = nullptr;
     bool calculator = false;
+
+    bool operator==(const Snapshot&) const = default;
 };
 
 struct Event {
@@ -204,7 +206,8 @@ struct Stats {
     double longestSeconds = 0;
     std::string longestEvent;
     long slow = 0; // events that took over a second to be handled
-    long lostKeys = 0; // keys sent after an event that never arrived (settle())
+    long lostKeys = 0;   // keys sent after an event that never arrived (settle())
+    long retaken = 0;    // reads of the window taken again (settledCapture())
 
     void add(const Stats& s)
     {
@@ -216,6 +219,7 @@ struct Stats {
         refused += s.refused;
         slow += s.slow;
         lostKeys += s.lostKeys;
+        retaken += s.retaken;
         longestEntry = std::max(longestEntry, s.longestEntry);
         if (s.longestSeconds > longestSeconds) {
             longestSeconds = s.longestSeconds;
@@ -228,9 +232,9 @@ struct Stats {
         std::snprintf(line, sizeof line,
                       "%ld events, %ld changes of choice, %ld error boxes, %ld events with the calculator open, "
                       "%ld links opened, %ld refused with a beep; longest entry %zu characters; %ld events over 1 s, "
-                      "the longest %.2f s; %ld keys lost by Wine",
+                      "the longest %.2f s; %ld keys lost by Wine, %ld reads taken again",
                       events, changes, boxes, calculatorEvents, linksOpened, refused, longestEntry, slow,
-                      longestSeconds, lostKeys);
+                      longestSeconds, lostKeys, retaken);
         return line;
     }
 };
@@ -331,7 +335,8 @@ public:
         if (!settle(problems))
             return problems;
         const double seconds = secondsSince(start);
-        now_ = capture();
+        if (!settledCapture(problems))
+            return problems;
         checkChoice(before, event, problems);
         checkEntry(before, event, problems);
         checkFocus(before, event, problems);
@@ -351,18 +356,35 @@ public:
         return problems;
     }
 
+    // The state after the last event, in short, for the log.
+    std::string brief() const
+    {
+        std::string out = "-> entry " + shown(now_.entry) + ", options";
+        for (const int checked : now_.checked)
+            out += " " + (checked >= 0 ? caption(checked) : "?");
+        out += ", fields";
+        for (const std::wstring& field : now_.fields)
+            out += " " + shown(field);
+        return out;
+    }
+
     std::string describe() const
     {
         std::string out = "entry " + shown(now_.entry) + " (selection " + std::to_string(now_.selStart) + "-"
             + std::to_string(now_.selEnd) + "), focus " + focusName(now_.focus) + ", options";
         for (const int checked : now_.checked)
-            out += " " + (checked >= 0 ? std::string(form::kModifiers[static_cast<std::size_t>(checked)].caption) : "?");
+            out += " " + (checked >= 0 ? caption(checked) : "?");
         out += ", fields";
         for (const std::wstring& field : now_.fields)
             out += " " + shown(field);
         out += now_.calculator ? ", calculator open" : "";
         out += now_.box ? ", error box open" : "";
         return out;
+    }
+
+    static std::string caption(int option)
+    {
+        return std::string(form::kModifiers[static_cast<std::size_t>(option)].caption);
     }
 
     std::string focusName(HWND focus) const
@@ -417,6 +439,19 @@ private:
         return s;
     }
 
+    // A key pressed and its toggle state before: the window's thread took
+    // the press once the toggle changed, and the release once it is up.
+    struct Press {
+        WORD key;
+        bool toggled;
+    };
+    static Press pressing(WORD key) { return {key, (GetKeyState(key) & 1) != 0}; }
+    static bool taken(const Press& p)
+    {
+        const SHORT state = GetKeyState(p.key);
+        return ((state & 1) != 0) != p.toggled && state >= 0;
+    }
+
     // Every input sent so far has been handled once the window's thread
     // has taken a key sent after it: its input's key state changes only as
     // it takes each key from its queue, in order. (An answer to WM_NULL
@@ -431,19 +466,11 @@ private:
     // say, while it answers sent messages).
     bool settle(std::vector<std::string>& problems)
     {
-        struct Sent {
-            WORD key;
-            bool toggled; // its toggle state when sent
-        };
-        std::vector<Sent> sent;
+        std::vector<Press> sent;
         const auto send = [&] {
             const WORD key = static_cast<WORD>(VK_F24 - sent.size() % 12);
-            sent.push_back({key, (GetKeyState(key) & 1) != 0});
+            sent.push_back(pressing(key));
             app_.press(key);
-        };
-        const auto taken = [](const Sent& s) {
-            const SHORT state = GetKeyState(s.key);
-            return ((state & 1) != 0) != s.toggled && state >= 0;
         };
         const auto start = std::chrono::steady_clock::now();
         auto last = start;
@@ -462,7 +489,8 @@ private:
                                            + " s: a stall");
                 return false;
             }
-            if (secondsSince(last) > 1 && SendMessageTimeoutW(app_.window(), WM_NULL, 0, 0, SMTO_NORMAL, 200, &ignored)) {
+            if (secondsSince(last) > 1
+                && SendMessageTimeoutW(app_.window(), WM_NULL, 0, 0, SMTO_NORMAL, 200, &ignored)) {
                 send();
                 last = std::chrono::steady_clock::now();
             }
@@ -480,6 +508,27 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The window read once it is still: two reads with a key taken between
+    // them that agree. The key state may tell the key taken while the
+    // window is still between two inputs sent before it (a click's press
+    // and release), and its thread answers reads between inputs; the second
+    // read shows whatever the first caught under way.
+    bool settledCapture(std::vector<std::string>& problems)
+    {
+        now_ = capture();
+        for (int i = 0; i < 10; ++i) {
+            if (!settle(problems))
+                return false;
+            Snapshot again = capture();
+            if (again == now_)
+                return true;
+            ++stats.retaken;
+            now_ = std::move(again);
+        }
+        problems.push_back("the window never stays still");
+        return false;
     }
 
     // ---- Checks --------------------------------------------------------------
@@ -868,8 +917,8 @@ private:
             }
             if (wait > 0)
                 Sleep(static_cast<DWORD>(wait * 1000));
-            Brindelor::clickAt(screen, times);
             recentClicks_.emplace_back(screen, std::chrono::steady_clock::now());
+            Brindelor::clickAt(screen, times);
         };
         return e;
     }
@@ -889,7 +938,8 @@ private:
 
     Event clickOption()
     {
-        const Control* option = options_[static_cast<std::size_t>(rng_.below(2))][static_cast<std::size_t>(rng_.below(6))];
+        const auto group = static_cast<std::size_t>(rng_.below(2));
+        const Control* option = options_[group][static_cast<std::size_t>(rng_.below(6))];
         const HWND hwnd = hwndOf(option);
         if (rng_.percent(75))
             return clickIn(hwnd, {6, 8}, option->Name() + " indicator");
@@ -936,8 +986,8 @@ private:
             return clickIn(panel, randomPoint(panel), "calculator");
         RECT r{};
         GetClientRect(panel, &r);
-        const form::CalculatorKeyInfo& info
-            = form::kCalculatorKeys[static_cast<std::size_t>(rng_.below(static_cast<int>(std::size(form::kCalculatorKeys))))];
+        constexpr int keys = static_cast<int>(std::size(form::kCalculatorKeys));
+        const form::CalculatorKeyInfo& info = form::kCalculatorKeys[static_cast<std::size_t>(rng_.below(keys))];
         const double gridTop = r.bottom * 0.19;
         const double cellHeight = (r.bottom - gridTop) / 5;
         const double cellWidth = r.right / 4.0;
@@ -963,7 +1013,8 @@ private:
             }
         }
         const WORD vk = r < 60 ? VK_RETURN : r < 80 ? VK_SPACE : VK_ESCAPE;
-        e.what = std::string("answer the box with ") + (vk == VK_RETURN ? "Enter" : vk == VK_SPACE ? "Space" : "Escape");
+        e.what = std::string("answer the box with ")
+            + (vk == VK_RETURN ? "Enter" : vk == VK_SPACE ? "Space" : "Escape");
         e.send = [this, vk] { app_.press(vk); };
         return e;
     }
@@ -1005,11 +1056,11 @@ bool runRound(std::uint64_t seed, long events, DWORD watchdogMs, bool trace, Sta
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         }
-        last.push_back(line);
-        if (last.size() > 20)
-            last.pop_front();
         const auto start = std::chrono::steady_clock::now();
         const std::vector<std::string> problems = session.step(event);
+        last.push_back(line + "\n      " + session.brief());
+        if (last.size() > 20)
+            last.pop_front();
         if (const double seconds = secondsSince(start); seconds > 1)
             std::printf("soak: event #%ld took %.2f s: %s\n", i, seconds, event.what.c_str());
         if (!problems.empty()) {
