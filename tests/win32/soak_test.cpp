@@ -357,34 +357,26 @@ public:
     }
 
     // The state after the last event, in short, for the log.
-    std::string brief() const
-    {
-        std::string out = "-> entry " + shown(now_.entry) + ", options";
-        for (const int checked : now_.checked)
-            out += " " + (checked >= 0 ? caption(checked) : "?");
-        out += ", fields";
-        for (const std::wstring& field : now_.fields)
-            out += " " + shown(field);
-        return out;
-    }
+    std::string brief() const { return "-> entry " + shown(now_.entry) + ", " + choiceAndFields(); }
 
     std::string describe() const
     {
-        std::string out = "entry " + shown(now_.entry) + " (selection " + std::to_string(now_.selStart) + "-"
-            + std::to_string(now_.selEnd) + "), focus " + focusName(now_.focus) + ", options";
-        for (const int checked : now_.checked)
-            out += " " + (checked >= 0 ? caption(checked) : "?");
+        return "entry " + shown(now_.entry) + " (selection " + std::to_string(now_.selStart) + "-"
+            + std::to_string(now_.selEnd) + "), focus " + focusName(now_.focus) + ", " + choiceAndFields()
+            + (now_.calculator ? ", calculator open" : "") + (now_.box ? ", error box open" : "");
+    }
+
+    std::string choiceAndFields() const
+    {
+        std::string out = "options";
+        for (const int checked : now_.checked) {
+            const auto i = static_cast<std::size_t>(checked);
+            out += " " + (checked >= 0 ? std::string(form::kModifiers[i].caption) : std::string("?"));
+        }
         out += ", fields";
         for (const std::wstring& field : now_.fields)
             out += " " + shown(field);
-        out += now_.calculator ? ", calculator open" : "";
-        out += now_.box ? ", error box open" : "";
         return out;
-    }
-
-    static std::string caption(int option)
-    {
-        return std::string(form::kModifiers[static_cast<std::size_t>(option)].caption);
     }
 
     std::string focusName(HWND focus) const
@@ -453,10 +445,11 @@ private:
     }
 
     // Every input sent so far has been handled once the window's thread
-    // has taken a key sent after it: its input's key state changes only as
-    // it takes each key from its queue, in order. (An answer to WM_NULL
-    // would not tell: a thread answers sent messages before it takes its
-    // input.) Keys the window ignores, wherever the focus is.
+    // has taken a key sent after it: its input's key state changes as it
+    // takes each key from its queue, in order (but see settledCapture()).
+    // An answer to WM_NULL would not tell: a thread answers sent messages
+    // before it takes its input. Keys the window ignores, wherever the
+    // focus is.
     //
     // Under Wine on Xvfb a key now and then never arrives, while a move of
     // the pointer is being sorted out between X and Wine. When the window
