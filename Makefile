@@ -8,7 +8,7 @@ JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 # What scripts/deps.sh installs; each target below asks for its own.
 DEPS   ?= run
 
-.PHONY: all deps configure build run test test-asan windows test-windows web test-web fuzz bench package clean
+.PHONY: all deps configure build run test test-asan windows test-windows soak web test-web fuzz bench package clean
 
 all: build
 
@@ -53,6 +53,17 @@ windows: deps
 # Their tests under Wine, in a Wine prefix of their own (on Xvfb for the window).
 test-windows: windows
 	@bash scripts/wine-run.sh ctest --preset windows -j $(JOBS)
+
+# Random input on the Windows window under Wine for SECONDS: rounds of a
+# thousand events, each on a fresh brindelor.exe, from SEED (else one from
+# the clock). Prints each round's seed, events, changes of choice and error
+# boxes; stops at the first fault with what replays it. make test runs a
+# short fixed one.
+SECONDS ?= 600
+soak: windows
+	@BRINDELOR_SOAK_SECONDS=$(SECONDS) $(if $(SEED),BRINDELOR_SOAK_SEED=$(SEED)) \
+	  bash scripts/wine-run.sh bash tests/win32/run_in_desktop.sh fr_FR.UTF-8 wine \
+	  build-windows/bin/win32_window_tests.exe '--gtest_filter=Soak.*'
 
 # The page and the Node companion, with emscripten, into build-web/:
 # brindelor.html (one file: open it in a browser) and brindelor-calc.js.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make bench: the benchmarks, then the companion's rows per second, then
-# the windows' start-up (Qt, Win32 under Wine) and the page's.
+# the windows' start-up (Qt, Win32 under Wine), a long paste under Wine, and
+# the page's.
 #   bench.sh [BUILD_DIR]   (default build/dev, the dev preset's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -112,6 +113,16 @@ if [ -x "$winbin/brindelor.exe" ] && [ -x "$winbin/bare_window.exe" ] && [ -x "$
       echo "bare $("$bin/startup_probe" 1500 /usr/lib/wine/wine64 "$winbin/bare_window.exe")"
     done' _ "$bin" "$winbin" >"$tmp/winstartup" 2> >(grep -v "^X connection to .* broken" >&2)
   startup_table "bare Win32" 1.2 "$tmp/winstartup"
+fi
+
+# A long paste into the Windows window's entry under Wine, until the window
+# answers again: Wine's edit control takes time growing with the square of
+# its text's length.
+if [ -x "$winbin/brindelor.exe" ] && [ -x "$winbin/paste_probe.exe" ] && command -v wine >/dev/null; then
+  echo
+  echo "== Windows: a long paste into the entry under Wine, until the window answers again"
+  WINEPREFIX_BASE="$tmp" bash scripts/wine-run.sh \
+    bash tests/win32/run_in_desktop.sh fr_FR.UTF-8 wine "$winbin/paste_probe.exe" 3 10000 100000
 fi
 
 # The page in headless Chromium: load to an interactive window against the

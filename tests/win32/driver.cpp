@@ -283,6 +283,30 @@ std::wstring className(HWND hwnd)
     return name;
 }
 
+// ---- Clipboard -------------------------------------------------------------
+
+Clipboard::Clipboard()
+    : owner_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
+{
+}
+
+Clipboard::~Clipboard() { DestroyWindow(owner_); }
+
+bool Clipboard::set(std::wstring_view text) const
+{
+    if (!OpenClipboard(owner_))
+        return false;
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* copy = static_cast<wchar_t*>(GlobalLock(data));
+    text.copy(copy, text.size());
+    copy[text.size()] = L'\0';
+    GlobalUnlock(data);
+    const bool set = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+    CloseClipboard();
+    return set;
+}
+
 // ---- Brindelor -------------------------------------------------------------
 
 Brindelor::Brindelor()
@@ -409,6 +433,12 @@ std::vector<HWND> Brindelor::topLevels(std::wstring_view windowClass) const
     Found found{info_.dwProcessId, std::wstring(windowClass), {}};
     EnumWindows(collectTopLevel, reinterpret_cast<LPARAM>(&found));
     return found.windows;
+}
+
+HWND Brindelor::calculatorPanel() const
+{
+    const std::vector<HWND> open = topLevels(L"BrindelorCalculator");
+    return open.empty() ? nullptr : open.front();
 }
 
 RECT Brindelor::screenRect(const Control* c) const

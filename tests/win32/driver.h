@@ -70,6 +70,22 @@ bool waitForWineServices(DWORD limitMs = 20000);
 std::wstring windowText(HWND hwnd);
 std::wstring className(HWND hwnd);
 
+// The clipboard, owned by a window of this process.
+class Clipboard {
+public:
+    Clipboard();
+    ~Clipboard();
+    Clipboard(const Clipboard&) = delete;
+    Clipboard& operator=(const Clipboard&) = delete;
+
+    // Text as it stands, up to its end even past a NUL: a program reading
+    // it as a C string stops there.
+    bool set(std::wstring_view text) const;
+
+private:
+    HWND owner_;
+};
+
 // One run of brindelor.exe, ended with the object if still running. Wine
 // gives it the Unix environment of this process, LANG included (the
 // environment block passed to CreateProcess reaches only its Windows side).
@@ -105,6 +121,8 @@ public:
     std::vector<std::wstring> fields() const;
     // The visible top-level windows of the program with this class.
     std::vector<HWND> topLevels(std::wstring_view windowClass) const;
+    // The drop-down calculator while it shows; none otherwise.
+    HWND calculatorPanel() const;
     // A rectangle in screen coordinates.
     RECT screenRect(const Control* c) const;
 

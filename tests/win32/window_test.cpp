@@ -333,34 +333,6 @@ TEST_F(Window, ARefusedCharacterBeepsOnceAndLeavesTheText)
     }
 }
 
-// The clipboard, owned by a window of this process.
-class Clipboard {
-public:
-    Clipboard()
-        : owner_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
-    {
-    }
-    ~Clipboard() { DestroyWindow(owner_); }
-
-    bool set(std::wstring_view text) const
-    {
-        if (!OpenClipboard(owner_))
-            return false;
-        EmptyClipboard();
-        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        auto* copy = static_cast<wchar_t*>(GlobalLock(data));
-        text.copy(copy, text.size());
-        copy[text.size()] = L'\0';
-        GlobalUnlock(data);
-        const bool set = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-        CloseClipboard();
-        return set;
-    }
-
-private:
-    HWND owner_;
-};
-
 TEST_F(Window, ARefusedPasteLeavesTheTextFromBeforeIt)
 {
     struct Case {
@@ -449,11 +421,7 @@ TEST_F(Window, EscapeEmptiesTheEntryAndFocusesIt)
 
 class Calculator : public Window {
 protected:
-    HWND panel() const
-    {
-        const std::vector<HWND> open = program_->topLevels(L"BrindelorCalculator");
-        return open.empty() ? nullptr : open.front();
-    }
+    HWND panel() const { return program_->calculatorPanel(); }
 
     // Alt+Down: the panel below the entry, their right edges aligned.
     void open()
