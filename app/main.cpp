@@ -1,6 +1,3 @@
 #include "startup.h"
 
-int main(int argc, char** argv)
-{
-    return brindelor::app::run(argc, argv);
-}
+int main(int argc, char** argv) { return brindelor::app::run(argc, argv); }

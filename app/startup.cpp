@@ -64,9 +64,8 @@ Application::Application(int& argc, char** argv)
     // The locale's separators, read now and on every change.
     locale_ = new ui::LocaleSettings(*form_, this);
     // What a widget caught at its edge goes to the same box.
-    widgets::setExceptionHandler([this](std::exception_ptr error) {
-        form_->run([&] { std::rethrow_exception(error); });
-    });
+    widgets::setExceptionHandler(
+        [this](std::exception_ptr error) { form_->run([&] { std::rethrow_exception(error); }); });
 }
 
 Application::~Application()
@@ -107,8 +106,7 @@ bool installFrenchTranslations(QCoreApplication& app)
     // Installed first, asked last.
     app.installTranslator(new FallbackTranslator(&app));
     auto* qtbase = new QTranslator(&app);
-    const bool loaded =
-        qtbase->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const bool loaded = qtbase->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (loaded)
         app.installTranslator(qtbase);
     else

@@ -18,8 +18,8 @@ LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 HWND child(const wchar_t* cls, const wchar_t* text, DWORD style, HWND parent, int x, int y, int w, int h,
            DWORD exStyle = 0)
 {
-    HWND hwnd = CreateWindowExW(exStyle, cls, text, style | WS_CHILD | WS_VISIBLE, x, y, w, h, parent, nullptr,
-                                nullptr, nullptr);
+    HWND hwnd = CreateWindowExW(exStyle, cls, text, style | WS_CHILD | WS_VISIBLE, x, y, w, h, parent, nullptr, nullptr,
+                                nullptr);
     static HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return hwnd;
@@ -53,16 +53,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
                          g == 0 ? 8 : 111, 35, 97, 145);
         (void)box;
         for (int i = 0; i < 6; ++i) {
-            HWND option = child(L"BUTTON", captions[i], BS_AUTORADIOBUTTON, w, (g == 0 ? 8 : 111) + 16,
-                                35 + tops[i], 57, 17);
+            HWND option =
+                child(L"BUTTON", captions[i], BS_AUTORADIOBUTTON, w, (g == 0 ? 8 : 111) + 16, 35 + tops[i], 57, 17);
             if (i == 5) // "effacer", checked in the layout
                 SendMessageW(option, BM_SETCHECK, BST_CHECKED, 0);
         }
     }
     child(L"EDIT", L"", ES_CENTER, w, 114, 186, 75, 21, WS_EX_CLIENTEDGE);
     child(L"BUTTON", L"Nouveaux Tarifs", BS_GROUPBOX, w, 7, 213, 206, 140);
-    const wchar_t* labels[] = {L"\u20ac", L"01/07/2013", L"01/03/2014", L"\u20ac", L"Diff\u00e9rence", L"JO 2012",
-                               L"\u20ac", L"\u20ac"};
+    const wchar_t* labels[] = {L"\u20ac",          L"01/07/2013", L"01/03/2014", L"\u20ac",
+                               L"Diff\u00e9rence", L"JO 2012",    L"\u20ac",     L"\u20ac"};
     for (int i = 0; i < 8; ++i)
         child(L"STATIC", labels[i], 0, w, 7 + 24, 213 + 20 + 12 * i, 60, 13);
     for (int i = 0; i < 4; ++i)

@@ -207,9 +207,8 @@ int run(int argc, char** argv)
             std::snprintf(text, sizeof text, "%.3f-%.3f s", v.front(), v.back());
             return std::string(text);
         };
-        std::printf("%7ld digits: paste %s; then a digit typed %s, leaving the entry %s, Escape %s (%d runs)\n",
-                    n, range(paste).c_str(), range(digit).c_str(), range(leave).c_str(), range(escape).c_str(),
-                    repeats);
+        std::printf("%7ld digits: paste %s; then a digit typed %s, leaving the entry %s, Escape %s (%d runs)\n", n,
+                    range(paste).c_str(), range(digit).c_str(), range(leave).c_str(), range(escape).c_str(), repeats);
         std::fflush(stdout);
     }
     DestroyWindow(owner);

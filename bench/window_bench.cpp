@@ -144,8 +144,8 @@ PasteTimes pasteAndEdit(const QString& text)
     if (entry->text().size() != text.size())
         std::fputs("window_bench: the paste did not go in whole\n", stderr);
     const std::pair<Qt::Key, Qt::KeyboardModifiers> next[] = {
-        {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_5, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier},
-        {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_Home, Qt::NoModifier},       {Qt::Key_5, Qt::NoModifier},         {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_Left, Qt::NoModifier},       {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier},
         {Qt::Key_Backtab, Qt::ShiftModifier},
     };
     for (const auto& [key, modifiers] : next) {
@@ -158,10 +158,7 @@ PasteTimes pasteAndEdit(const QString& text)
     return times;
 }
 
-QString digits(qsizetype count)
-{
-    return QStringLiteral("1234567890").repeated(count / 10 + 1).left(count);
-}
+QString digits(qsizetype count) { return QStringLiteral("1234567890").repeated(count / 10 + 1).left(count); }
 
 // Goal: no single event over 20 ms.
 void BM_TenThousandDigitsLongestEvent(benchmark::State& state)

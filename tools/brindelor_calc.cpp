@@ -21,55 +21,53 @@ constexpr std::string_view kGroupOption = "--group-separator";
 
 std::string usage()
 {
-    std::string text =
-        "Usage : brindelor-calc [OPTION]...\n"
-        "Lit des lignes BASE;MOD1;MOD2 sur l'entrée standard et écrit pour chacune\n"
-        "une ligne TAUX;VALEUR_13;VALEUR_14;VALEUR_14_JO;DELTA;MESSAGE sur la sortie\n"
-        "standard : les textes qu'afficherait la fenêtre de Brindelor.\n"
-        "\n"
-        "Une ligne lue (UTF-8, fin de ligne LF ou CR LF) :\n"
-        "  BASE          le tarif de base, tel qu'on le taperait ou le collerait dans\n"
-        "                la fenêtre : « 1 234,5 », « 15,50 € » ; un texte sans chiffre\n"
-        "                vaut 0\n"
-        "  MOD1, MOD2    le 1er et le 2ème modificateur : ";
+    std::string text = "Usage : brindelor-calc [OPTION]...\n"
+                       "Lit des lignes BASE;MOD1;MOD2 sur l'entrée standard et écrit pour chacune\n"
+                       "une ligne TAUX;VALEUR_13;VALEUR_14;VALEUR_14_JO;DELTA;MESSAGE sur la sortie\n"
+                       "standard : les textes qu'afficherait la fenêtre de Brindelor.\n"
+                       "\n"
+                       "Une ligne lue (UTF-8, fin de ligne LF ou CR LF) :\n"
+                       "  BASE          le tarif de base, tel qu'on le taperait ou le collerait dans\n"
+                       "                la fenêtre : « 1 234,5 », « 15,50 € » ; un texte sans chiffre\n"
+                       "                vaut 0\n"
+                       "  MOD1, MOD2    le 1er et le 2ème modificateur : ";
     text += brindelor::tools::modifierCaptions();
-    text +=
-        ",\n"
-        "                ou vide pour effacer ; absents en fin de ligne, ils valent\n"
-        "                effacer\n"
-        "\n"
-        "Une ligne est refusée si elle a plus de trois champs, un modificateur inconnu,\n"
-        "un octet nul, des octets qui ne sont pas de l'UTF-8, ou une BASE que la\n"
-        "fenêtre refuserait au collage (deux séparateurs décimaux, un signe parmi\n"
-        "les chiffres) : elle n'a pas de ligne écrite, son numéro et la raison vont\n"
-        "sur la sortie d'erreur, et les lignes suivantes sont traitées.\n"
-        "\n"
-        "Une ligne écrite :\n"
-        "  TAUX          l'augmentation totale, suivie de « % »\n"
-        "  VALEUR_13     le tarif au 01/07/2013\n"
-        "  VALEUR_14     le tarif au 01/03/2014, l'augmentation composée\n"
-        "  VALEUR_14_JO  le tarif au 01/03/2014, l'augmentation linéaire (JO 2012)\n"
-        "  DELTA         VALEUR_14 moins VALEUR_14_JO\n"
-        "  MESSAGE       vide quand le calcul aboutit ; sinon le message d'erreur\n"
-        "                qu'afficherait la fenêtre (sans le point final de sa boîte),\n"
-        "                et les champs que le calcul n'a pas atteints restent vides\n"
-        "\n"
-        "Options :\n"
-        "      --decimal-separator=S  le séparateur décimal, un caractère (par défaut\n"
-        "                             celui de la locale)\n"
-        "      --group-separator=S    le séparateur des milliers, un caractère (par\n"
-        "                             défaut celui de la locale)\n"
-        "  -h, --help                 affiche cette aide et s'arrête\n"
-        "      --version              affiche la version et s'arrête\n"
-        "S peut aussi suivre l'option séparément : --decimal-separator ,\n"
-        "Un séparateur n'est ni vide, ni un chiffre, ni un signe, ni « ; », et les\n"
-        "deux diffèrent. Quand un seul est donné et que l'autre, pris à la locale,\n"
-        "lui est égal, une espace insécable remplace ce dernier.\n"
-        "\n"
-        "Code de sortie :\n"
-        "  0  toutes les lignes ont reçu leur réponse\n"
-        "  1  au moins une ligne a été refusée\n"
-        "  2  option mal employée, ou erreur de lecture ou d'écriture\n";
+    text += ",\n"
+            "                ou vide pour effacer ; absents en fin de ligne, ils valent\n"
+            "                effacer\n"
+            "\n"
+            "Une ligne est refusée si elle a plus de trois champs, un modificateur inconnu,\n"
+            "un octet nul, des octets qui ne sont pas de l'UTF-8, ou une BASE que la\n"
+            "fenêtre refuserait au collage (deux séparateurs décimaux, un signe parmi\n"
+            "les chiffres) : elle n'a pas de ligne écrite, son numéro et la raison vont\n"
+            "sur la sortie d'erreur, et les lignes suivantes sont traitées.\n"
+            "\n"
+            "Une ligne écrite :\n"
+            "  TAUX          l'augmentation totale, suivie de « % »\n"
+            "  VALEUR_13     le tarif au 01/07/2013\n"
+            "  VALEUR_14     le tarif au 01/03/2014, l'augmentation composée\n"
+            "  VALEUR_14_JO  le tarif au 01/03/2014, l'augmentation linéaire (JO 2012)\n"
+            "  DELTA         VALEUR_14 moins VALEUR_14_JO\n"
+            "  MESSAGE       vide quand le calcul aboutit ; sinon le message d'erreur\n"
+            "                qu'afficherait la fenêtre (sans le point final de sa boîte),\n"
+            "                et les champs que le calcul n'a pas atteints restent vides\n"
+            "\n"
+            "Options :\n"
+            "      --decimal-separator=S  le séparateur décimal, un caractère (par défaut\n"
+            "                             celui de la locale)\n"
+            "      --group-separator=S    le séparateur des milliers, un caractère (par\n"
+            "                             défaut celui de la locale)\n"
+            "  -h, --help                 affiche cette aide et s'arrête\n"
+            "      --version              affiche la version et s'arrête\n"
+            "S peut aussi suivre l'option séparément : --decimal-separator ,\n"
+            "Un séparateur n'est ni vide, ni un chiffre, ni un signe, ni « ; », et les\n"
+            "deux diffèrent. Quand un seul est donné et que l'autre, pris à la locale,\n"
+            "lui est égal, une espace insécable remplace ce dernier.\n"
+            "\n"
+            "Code de sortie :\n"
+            "  0  toutes les lignes ont reçu leur réponse\n"
+            "  1  au moins une ligne a été refusée\n"
+            "  2  option mal employée, ou erreur de lecture ou d'écriture\n";
     return text;
 }
 
@@ -167,8 +165,7 @@ int main(int argc, char** argv)
         if (value.empty())
             return misuse(option(name) + " demande un séparateur, pas un texte vide");
         if (!oneCharacter(value))
-            return misuse(option(name) + " demande un seul caractère, pas "
-                          + brindelor::tools::quoted(value));
+            return misuse(option(name) + " demande un seul caractère, pas " + brindelor::tools::quoted(value));
         if (!usableSeparator(value))
             return misuse(option(name) + " : " + brindelor::tools::quoted(value)
                           + " ne peut pas servir de séparateur (ni chiffre, ni signe, ni « ; »)");
@@ -179,9 +176,8 @@ int main(int argc, char** argv)
         return misuse("argument inattendu " + brindelor::tools::quoted(operands.front())
                       + " : les lignes se lisent sur l'entrée standard");
     if (haveDecimal && haveGroup && seps.decimal == seps.group)
-        return misuse("les options « " + std::string(kDecimalOption) + " » et « "
-                      + std::string(kGroupOption) + " » donnent le même séparateur "
-                      + brindelor::tools::quoted(seps.decimal));
+        return misuse("les options « " + std::string(kDecimalOption) + " » et « " + std::string(kGroupOption)
+                      + " » donnent le même séparateur " + brindelor::tools::quoted(seps.decimal));
     if (!haveDecimal || !haveGroup) {
         const brindelor::Separators locale = brindelor::tools::localeSeparators();
         if (!haveDecimal)

@@ -17,7 +17,9 @@ namespace {
 class RowIO final : public TariffIO {
 public:
     RowIO(std::string_view entryText, const Separators& seps, RowResult& result)
-        : text_(entryText), seps_(seps), result_(result)
+        : text_(entryText)
+        , seps_(seps)
+        , result_(result)
     {
     }
     // The text cannot change between the two reads of a run: parse it once.
@@ -142,8 +144,8 @@ bool runRow(std::string_view row, const Separators& seps, RowResult& result, Row
     const auto rate1 = modifierRate(fields[1]);
     const auto rate2 = modifierRate(fields[2]);
     if (!rate1 || !rate2) {
-        error.reason = "modificateur inconnu " + quoted(!rate1 ? fields[1] : fields[2]) + " (" + modifierCaptions()
-            + " ou vide)";
+        error.reason =
+            "modificateur inconnu " + quoted(!rate1 ? fields[1] : fields[2]) + " (" + modifierCaptions() + " ou vide)";
         return false;
     }
     // What the entry would undo as a paste, the window could never hold.

@@ -49,9 +49,7 @@ constexpr int kTextInset = 2;
 
 } // namespace
 
-CalcEdit::CalcEdit(form::CalcEdit& entry, QWidget* parent)
-    : QLineEdit(parent)
-    , entry_(entry)
+CalcEdit::CalcEdit(form::CalcEdit& entry, QWidget* parent) : QLineEdit(parent), entry_(entry)
 {
     applyLayout(this, entry);
     // The entry has no length limit; QLineEdit cuts at 32,767 by default.
@@ -93,8 +91,7 @@ form::EntryPeer::Selection CalcEdit::selection() const
     return {static_cast<std::size_t>(start), static_cast<std::size_t>(selectionLength())};
 }
 
-void CalcEdit::replaceTyped(std::size_t position, std::size_t length, std::u16string_view inserted,
-                            std::size_t caret)
+void CalcEdit::replaceTyped(std::size_t position, std::size_t length, std::u16string_view inserted, std::size_t caret)
 {
     // Selecting and inserting is what QLineEdit's own typing does: keys
     // typed in a row stay one step of its undo. setSelection() with no
@@ -255,7 +252,8 @@ void CalcEdit::paintEvent(QPaintEvent* event)
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
                            .marginsRemoved(textMargins())
                            .adjusted(kTextInset, 0, -kTextInset, 0);
     painter.setClipRect(area);
@@ -268,8 +266,7 @@ void CalcEdit::placeButton()
 {
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     const int buttonWidth = 15;
-    button_->setGeometry(width() - frame - buttonWidth, frame, buttonWidth,
-                         std::max(0, height() - 2 * frame));
+    button_->setGeometry(width() - frame - buttonWidth, frame, buttonWidth, std::max(0, height() - 2 * frame));
     const QMargins margins(0, 0, buttonWidth, 0);
     if (textMargins() != margins)
         setTextMargins(margins);

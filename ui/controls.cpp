@@ -27,15 +27,13 @@ void setColor(QWidget* widget, QPalette::ColorRole role, const std::optional<for
 
 } // namespace
 
-Label::Label(const form::Label& label, QWidget* parent)
-    : Native(fromUtf8(label.caption), parent)
+Label::Label(const form::Label& label, QWidget* parent) : Native(fromUtf8(label.caption), parent)
 {
     applyLayout(this, label);
     setColor(this, QPalette::WindowText, label.textColor);
 }
 
-GroupBox::GroupBox(const form::GroupBox& box, QWidget* parent)
-    : Native(fromUtf8(box.caption), parent)
+GroupBox::GroupBox(const form::GroupBox& box, QWidget* parent) : Native(fromUtf8(box.caption), parent)
 {
     applyLayout(this, box);
     setColor(this, QPalette::WindowText, box.textColor);
@@ -45,8 +43,7 @@ GroupBox::GroupBox(const form::GroupBox& box, QWidget* parent)
     }
 }
 
-Button::Button(form::Button& button, QWidget* parent)
-    : Native(fromUtf8(button.caption), parent)
+Button::Button(form::Button& button, QWidget* parent) : Native(fromUtf8(button.caption), parent)
 {
     applyLayout(this, button);
     // Hidden, it is no way in for anyone: no focus, and a click some tool
@@ -59,8 +56,7 @@ Button::Button(form::Button& button, QWidget* parent)
     connect(this, &QPushButton::clicked, this, [&button] { button.clicked(); });
 }
 
-Edit::Edit(const form::Edit& edit, QWidget* parent)
-    : Native(parent)
+Edit::Edit(const form::Edit& edit, QWidget* parent) : Native(parent)
 {
     applyLayout(this, edit);
     setColor(this, QPalette::Text, edit.textColor);

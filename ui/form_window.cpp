@@ -20,10 +20,7 @@ namespace {
 // hides (the compute button) is no part of the window for them either.
 class FormWindowAccessible final : public QAccessibleWidget {
 public:
-    explicit FormWindowAccessible(QWidget* window)
-        : QAccessibleWidget(window, QAccessible::Client)
-    {
-    }
+    explicit FormWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Client) {}
 
     int childCount() const override { return static_cast<int>(shown().size()); }
     QAccessibleInterface* child(int index) const override { return shown().value(index); }
@@ -39,8 +36,7 @@ private:
         for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
             QAccessibleInterface* child = QAccessibleWidget::child(i);
             const auto* widget = child ? qobject_cast<const QWidget*>(child->object()) : nullptr;
-            const bool hidden =
-                widget && widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+            const bool hidden = widget && widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
             if (child && !hidden)
                 children << child;
         }
@@ -50,16 +46,14 @@ private:
 
 QAccessibleInterface* formWindowAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(FormWindow::staticMetaObject.className()) && object
-        && object->isWidgetType())
+    if (className == QLatin1String(FormWindow::staticMetaObject.className()) && object && object->isWidgetType())
         return new FormWindowAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
 } // namespace
 
-FormWindow::FormWindow(form::Form& form)
-    : form_(form)
+FormWindow::FormWindow(form::Form& form) : form_(form)
 {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(formWindowAccessible);
@@ -68,8 +62,7 @@ FormWindow::FormWindow(form::Form& form)
     (void)accessibleInstalled;
     applyLayout(this, form);
     setWindowTitle(fromUtf8(form.caption));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(form.bounds.width, form.bounds.height);
     // Key preview: the window sees every character key meant for one of its
     // controls (or for the entry's open calculator) before that control.
@@ -92,8 +85,7 @@ void FormWindow::show(form::ControlPeer* first)
         first->takeFocus(form::FocusCause::Program);
     // Centred on the primary screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
     QWidget::show();
     activateWindow(); // the keyboard focus comes with it
 }

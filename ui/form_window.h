@@ -10,7 +10,7 @@
 namespace brindelor::form {
 class Control;
 class Form;
-}
+} // namespace brindelor::form
 
 namespace brindelor::ui {
 

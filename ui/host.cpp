@@ -47,10 +47,7 @@ form::FormPeer* Host::createForm(form::Form& form) { return new FormWindow(form)
 
 form::ControlPeer* Host::createLabel(form::Label& label) { return new Label(label, parentOf(label)); }
 
-form::ControlPeer* Host::createLinkLabel(form::LinkLabel& label)
-{
-    return new LinkLabel(label, parentOf(label));
-}
+form::ControlPeer* Host::createLinkLabel(form::LinkLabel& label) { return new LinkLabel(label, parentOf(label)); }
 
 form::ControlPeer* Host::createGroupBox(form::GroupBox& box) { return new GroupBox(box, parentOf(box)); }
 

@@ -17,10 +17,7 @@ namespace {
 // the indicator and caption only), toggled as a click would.
 class OptionAccessible final : public QAccessibleWidget {
 public:
-    explicit OptionAccessible(OptionButton* option)
-        : QAccessibleWidget(option, QAccessible::RadioButton)
-    {
-    }
+    explicit OptionAccessible(OptionButton* option) : QAccessibleWidget(option, QAccessible::RadioButton) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -65,8 +62,7 @@ private:
 
 QAccessibleInterface* optionAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(OptionButton::staticMetaObject.className()) && object
-        && object->isWidgetType())
+    if (className == QLatin1String(OptionButton::staticMetaObject.className()) && object && object->isWidgetType())
         return new OptionAccessible(static_cast<OptionButton*>(object));
     return nullptr;
 }

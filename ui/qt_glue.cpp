@@ -13,11 +13,7 @@ bool backward = false; // a TabMove's direction
 
 } // namespace
 
-TabMove::TabMove(bool isBackward)
-    : previous_(backward)
-{
-    backward = isBackward;
-}
+TabMove::TabMove(bool isBackward) : previous_(backward) { backward = isBackward; }
 
 TabMove::~TabMove() { backward = previous_; }
 

@@ -21,10 +21,7 @@ namespace {
 
 constexpr auto kSlate = QLatin1String("slate");
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 template <typename Enum>
 std::optional<Enum> enumNamed(std::string_view name)
@@ -66,8 +63,8 @@ public:
     void applyStyle(const form::StyleResource& resource) override
     {
         const QString base = fromUtf8(resource.base);
-        QStyle* style = base.compare(kSlate, Qt::CaseInsensitive) == 0 ? new widgets::SlateStyle
-                                                                        : QStyleFactory::create(base);
+        QStyle* style =
+            base.compare(kSlate, Qt::CaseInsensitive) == 0 ? new widgets::SlateStyle : QStyleFactory::create(base);
         if (style == nullptr)
             return;
         QPalette palette = style->standardPalette();

@@ -29,8 +29,7 @@ int rounded(const val& number) { return static_cast<int>(std::lround(number.as<d
 
 } // namespace
 
-Calculator::Calculator(Host& host, Entry& entry)
-    : entry_(entry)
+Calculator::Calculator(Host& host, Entry& entry) : entry_(entry)
 {
     std::string html = "<div id=\"calculatorDisplay\" class=\"display\" aria-live=\"polite\" style=\""
         + box(form::calculatorDisplayRect()) + "\"></div>";
@@ -38,8 +37,7 @@ Calculator::Calculator(Host& host, Entry& entry)
         const form::CalculatorKeyInfo& info = form::kCalculatorKeys[i];
         html += "<div id=\"" + escaped(info.id) + "\" class=\"key\" role=\"button\" data-key=\"" + std::to_string(i)
             + "\" title=\"" + escaped(info.tip) + "\" aria-label=\"" + escaped(info.accessibleName) + "\" style=\""
-            + box(form::calculatorKeyRect(info))
-            + "\">" + escaped(info.caption) + "</div>";
+            + box(form::calculatorKeyRect(info)) + "\">" + escaped(info.caption) + "</div>";
     }
     panel_ = Host::create("div", val::global("document")["body"], "calculator", "calculator");
     panel_.call<void>("setAttribute", std::string("role"), std::string("group"));

@@ -111,9 +111,7 @@ std::string escaped(std::string_view text)
 
 // ---- Element ---------------------------------------------------------------
 
-Element::Element(Host& host, const form::Control& control)
-    : host_(host)
-    , control_(control)
+Element::Element(Host& host, const form::Control& control) : host_(host), control_(control)
 {
     host.place(control, *this);
 }
@@ -140,9 +138,7 @@ std::string Element::attributes(const char* className, std::string_view extraSty
 
 // ---- FormWindow ------------------------------------------------------------
 
-FormWindow::FormWindow(Host& host, form::Form& form)
-    : host_(host)
-    , form_(form)
+FormWindow::FormWindow(Host& host, form::Form& form) : host_(host), form_(form)
 {
     frame_ = Host::create("div", val::global("document")["body"], {}, "window");
     setAttribute(frame_, "role", "group");
@@ -151,8 +147,9 @@ FormWindow::FormWindow(Host& host, form::Form& form)
     val caption = Host::create("div", frame_, "caption", "titlebar");
     caption.set("textContent", form.caption);
     client_ = Host::create("div", frame_, form.Name(), "client");
-    client_["style"].set("cssText", "width:" + px(form.bounds.width) + ";height:" + px(form.bounds.height)
-                                        + fontCss(form.effectiveFont()));
+    client_["style"].set("cssText",
+                         "width:" + px(form.bounds.width) + ";height:" + px(form.bounds.height)
+                             + fontCss(form.effectiveFont()));
 }
 
 FormWindow::~FormWindow() { frame_.call<void>("remove"); }
@@ -170,25 +167,20 @@ void FormWindow::show(form::ControlPeer* first)
 
 // ---- Label, GroupBox, Button -------------------------------------------------
 
-Label::Label(Host& host, const form::Label& label)
-    : Element(host, label)
-{
-}
+Label::Label(Host& host, const form::Label& label) : Element(host, label) {}
 
 std::string Label::markup(const std::string&) const
 {
     return "<div" + attributes("label") + ">" + escaped(control_.caption) + "</div>";
 }
 
-GroupBox::GroupBox(Host& host, const form::GroupBox& box)
-    : Element(host, box)
-{
-}
+GroupBox::GroupBox(Host& host, const form::GroupBox& box) : Element(host, box) {}
 
 std::string GroupBox::markup(const std::string& children) const
 {
-    const bool options = std::any_of(control_.children().begin(), control_.children().end(),
-                                     [](const form::Control* c) { return c->kind() == form::Control::Kind::RadioButton; });
+    const bool options =
+        std::any_of(control_.children().begin(), control_.children().end(),
+                    [](const form::Control* c) { return c->kind() == form::Control::Kind::RadioButton; });
     const std::string caption = escaped(control_.Name()) + "_caption";
     return "<div" + attributes("groupbox") + " role=\"" + (options ? "radiogroup" : "group") + "\" aria-labelledby=\""
         + caption + "\"><div class=\"frame\"></div><div class=\"title\"><span id=\"" + caption
@@ -196,9 +188,7 @@ std::string GroupBox::markup(const std::string& children) const
         + "</span></div>" + children + "</div>";
 }
 
-Button::Button(Host& host, form::Button& button)
-    : Element(host, button)
-    , button_(button)
+Button::Button(Host& host, form::Button& button) : Element(host, button), button_(button)
 {
     peer_ = host.peerIndex(*this);
 }
@@ -220,9 +210,7 @@ void Button::handle(const std::string& type, val)
 
 // ---- LinkLabel ---------------------------------------------------------------
 
-LinkLabel::LinkLabel(Host& host, form::LinkLabel& label)
-    : Element(host, label)
-    , label_(label)
+LinkLabel::LinkLabel(Host& host, form::LinkLabel& label) : Element(host, label), label_(label)
 {
     peer_ = host.peerIndex(*this);
 }
@@ -271,17 +259,17 @@ void LinkLabel::setHot(bool hot)
 
 // ---- Option --------------------------------------------------------------------
 
-Option::Option(Host& host, form::RadioButton& option)
-    : Element(host, option)
-    , option_(option)
+Option::Option(Host& host, form::RadioButton& option) : Element(host, option), option_(option)
 {
     peer_ = host.peerIndex(*this);
 }
 
 std::string Option::markup(const std::string&) const
 {
-    return "<div" + attributes("option") + " role=\"radio\" aria-checked=\"false\" tabindex=\"-1\">"
-        "<span class=\"mark\"></span><span class=\"text\">" + escaped(control_.caption) + "</span></div>";
+    return "<div" + attributes("option")
+        + " role=\"radio\" aria-checked=\"false\" tabindex=\"-1\">"
+          "<span class=\"mark\"></span><span class=\"text\">"
+        + escaped(control_.caption) + "</span></div>";
 }
 
 bool Option::focused() const { return Host::hasFocus(node()); }
@@ -323,10 +311,7 @@ void Option::handle(const std::string& type, val)
 
 // ---- Edit ------------------------------------------------------------------------
 
-Edit::Edit(Host& host, const form::Edit& edit)
-    : Element(host, edit)
-{
-}
+Edit::Edit(Host& host, const form::Edit& edit) : Element(host, edit) {}
 
 std::string Edit::markup(const std::string&) const
 {
@@ -350,12 +335,7 @@ void Edit::setEditText(std::u16string_view text) { node().set("value", std::u16s
 
 // ---- Entry -----------------------------------------------------------------------
 
-Entry::Entry(Host& host, form::CalcEdit& entry)
-    : Element(host, entry)
-    , entry_(entry)
-{
-    peer_ = host.peerIndex(*this);
-}
+Entry::Entry(Host& host, form::CalcEdit& entry) : Element(host, entry), entry_(entry) { peer_ = host.peerIndex(*this); }
 
 std::string Entry::markup(const std::string&) const
 {
@@ -363,12 +343,16 @@ std::string Entry::markup(const std::string&) const
     const std::string name = escaped(control_.Name());
     // The box holds the place; the edit fills it, the drop-down button and
     // the value shown without the focus lie over it.
-    return "<div class=\"calcedit\" style=\"" + escaped(layoutCss(control_)) + "\">"
-        "<input type=\"text\" id=\"" + name + "\" class=\"edit\" data-peer=\"" + peer
+    return "<div class=\"calcedit\" style=\"" + escaped(layoutCss(control_))
+        + "\">"
+          "<input type=\"text\" id=\""
+        + name + "\" class=\"edit\" data-peer=\"" + peer
         + "\" spellcheck=\"false\" autocomplete=\"off\" inputmode=\"decimal\" aria-haspopup=\"dialog\" aria-label=\""
-        + escaped(control_.accessibleName) + "\" style=\"left:0;top:0;width:100%;height:100%" + escaped(editCss(control_))
+        + escaped(control_.accessibleName) + "\" style=\"left:0;top:0;width:100%;height:100%"
+        + escaped(editCss(control_))
         + "\"><div class=\"shown\" aria-hidden=\"true\"><span>0</span></div>"
-        "<div id=\"" + name + "_dropDown\" class=\"dropdown\" data-peer=\"" + peer + "\" role=\"button\" aria-label=\""
+          "<div id=\""
+        + name + "_dropDown\" class=\"dropdown\" data-peer=\"" + peer + "\" role=\"button\" aria-label=\""
         + escaped(form::kDropDownName) + "\" title=\"" + escaped(form::kDropDownTip)
         + "\" aria-expanded=\"false\"></div></div>";
 }
@@ -416,8 +400,8 @@ void Entry::replaceTyped(std::size_t position, std::size_t length, std::u16strin
     bool done = false;
     if (focused()) {
         node().call<void>("setSelectionRange", position, position + length);
-        done = val::global("document").call<bool>("execCommand", std::string("insertText"), false,
-                                                  std::u16string(typed));
+        done =
+            val::global("document").call<bool>("execCommand", std::string("insertText"), false, std::u16string(typed));
     }
     if (!done)
         node().call<void>("setRangeText", std::u16string(typed), position, position + length);

@@ -153,8 +153,7 @@ public:
     std::u16string editText() const override;
     void setEditText(std::u16string_view text) override;
     Selection selection() const override;
-    void replaceTyped(std::size_t position, std::size_t length, std::u16string_view typed,
-                      std::size_t caret) override;
+    void replaceTyped(std::size_t position, std::size_t length, std::u16string_view typed, std::size_t caret) override;
     void selectAllText() override;
     void displayChanged() override;
     std::string markup(const std::string& children) const override;

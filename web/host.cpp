@@ -28,9 +28,9 @@ form::Key keyOf(const val& event)
 {
     using Code = form::Key::Code;
     static const std::pair<std::u16string_view, Code> kCodes[] = {
-        {u"Escape", Code::Escape}, {u"Enter", Code::Enter}, {u"Tab", Code::Tab},
-        {u"ArrowUp", Code::Up}, {u"ArrowDown", Code::Down}, {u"ArrowLeft", Code::Left},
-        {u"ArrowRight", Code::Right}, {u"F4", Code::F4}, {u"Backspace", Code::Backspace},
+        {u"Escape", Code::Escape},    {u"Enter", Code::Enter},    {u"Tab", Code::Tab},
+        {u"ArrowUp", Code::Up},       {u"ArrowDown", Code::Down}, {u"ArrowLeft", Code::Left},
+        {u"ArrowRight", Code::Right}, {u"F4", Code::F4},          {u"Backspace", Code::Backspace},
         {u"Delete", Code::Delete},
     };
     form::Key key;
@@ -113,10 +113,7 @@ void setButtonCaption(val button, std::string_view caption)
 // The message box's own events: its button, Escape, its closing.
 class BoxEvents final : public Listener, public Native {
 public:
-    explicit BoxEvents(std::function<void()> closed)
-        : closed_(std::move(closed))
-    {
-    }
+    explicit BoxEvents(std::function<void()> closed) : closed_(std::move(closed)) {}
     void handle(const std::string& type, val event) override
     {
         if (type == "click")
@@ -190,8 +187,8 @@ form::PanelPeer* Host::createCalculator(form::CalcEdit& edit)
 val Host::text(std::string_view utf8)
 {
     static const val decoder = val::global("TextDecoder").new_();
-    return decoder.call<val>("decode", val(emscripten::typed_memory_view(
-                                           utf8.size(), reinterpret_cast<const unsigned char*>(utf8.data()))));
+    return decoder.call<val>(
+        "decode", val(emscripten::typed_memory_view(utf8.size(), reinterpret_cast<const unsigned char*>(utf8.data()))));
 }
 
 val Host::create(const char* tag, const val& parent, const std::string& id, const char* className)
@@ -268,10 +265,7 @@ void Host::beep() { val::module_property("beep")(); }
 
 void Host::openUrl(const std::string& url) { val::module_property("openUrl")(url); }
 
-void Host::showErrorBox(const std::string& caption, const std::string& text)
-{
-    showMessageBox(caption, text, "OK");
-}
+void Host::showErrorBox(const std::string& caption, const std::string& text) { showMessageBox(caption, text, "OK"); }
 
 void Host::showMessageBox(const std::string& caption, const std::string& text, const std::string& button)
 {
@@ -434,8 +428,7 @@ Entry* Host::openCalculatorEntry() const
     if (!form_)
         return nullptr;
     for (form::Control* control : form_->controls()) {
-        if (control->kind() == form::Control::Kind::CalcEdit
-            && static_cast<form::CalcEdit*>(control)->calculatorOpen())
+        if (control->kind() == form::Control::Kind::CalcEdit && static_cast<form::CalcEdit*>(control)->calculatorOpen())
             return dynamic_cast<Entry*>(control->peer());
     }
     return nullptr;
@@ -533,7 +526,4 @@ void brindelorEvent(int id, std::string type, emscripten::val event)
 
 } // namespace
 
-EMSCRIPTEN_BINDINGS(brindelor_web)
-{
-    emscripten::function("brindelorEvent", &brindelorEvent);
-}
+EMSCRIPTEN_BINDINGS(brindelor_web) { emscripten::function("brindelorEvent", &brindelorEvent); }

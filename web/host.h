@@ -86,8 +86,7 @@ public:
     // a text as long as the window's markup).
     static val text(std::string_view utf8);
     // A new element of the page: `tag` in `parent`, with an id and classes.
-    static val create(const char* tag, const val& parent, const std::string& id = {},
-                      const char* className = nullptr);
+    static val create(const char* tag, const val& parent, const std::string& id = {}, const char* className = nullptr);
     // The events `types` (names apart by spaces) of `node` to `listener`.
     void listen(const val& node, const char* types, Listener& listener, bool capture = false);
     void dispatch(int id, const std::string& type, val event);

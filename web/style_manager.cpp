@@ -29,10 +29,7 @@ std::string colourProperties(const form::StyleResource& style)
 
 } // namespace
 
-PageStyles::PageStyles(Host& host)
-    : host_(host)
-{
-}
+PageStyles::PageStyles(Host& host) : host_(host) {}
 
 bool PageStyles::hasPainting(std::string_view base) { return form::equalsIgnoringCase(base, "slate"); }
 

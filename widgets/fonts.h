@@ -22,4 +22,4 @@ int loadBundledFonts();
 // the widths the fixed layout leaves them.
 QFont windowFont();
 
-}  // namespace brindelor::widgets
+} // namespace brindelor::widgets

@@ -10,20 +10,20 @@
 namespace brindelor::widgets {
 
 class SlateStyle : public QProxyStyle {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  SlateStyle();
+public:
+    SlateStyle();
 
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                     QPainter* painter, const QWidget* widget = nullptr) const override;
-  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
-                  const QWidget* widget = nullptr) const override;
-  // Group boxes in the classic manner: the caption inset on the top line.
-  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                          QPainter* painter, const QWidget* widget = nullptr) const override;
-  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                       SubControl sub, const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    // Group boxes in the classic manner: the caption inset on the top line.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget = nullptr) const override;
 };
 
-}  // namespace brindelor::widgets
+} // namespace brindelor::widgets

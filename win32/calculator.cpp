@@ -83,9 +83,7 @@ void drawDownArrow(HDC dc, RECT r, COLORREF color, int half)
         fill(dc, left + row, top + row, left + 2 * half + 1 - row, top + row + 1, color);
 }
 
-CalculatorPanel::CalculatorPanel(Host& host, Entry& entry)
-    : host_(host)
-    , entry_(entry)
+CalculatorPanel::CalculatorPanel(Host& host, Entry& entry) : host_(host), entry_(entry)
 {
     owner_ = GetAncestor(entry.hwnd(), GA_ROOT);
     layOut();
@@ -154,9 +152,9 @@ void CalculatorPanel::popUp()
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(entry_.hwnd(), MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const form::Rect place = form::calculatorPlacement(
-        {entry.left, entry.top, entry.right - entry.left, entry.bottom - entry.top}, size_.cx, size_.cy,
-        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    const form::Rect place =
+        form::calculatorPlacement({entry.left, entry.top, entry.right - entry.left, entry.bottom - entry.top}, size_.cx,
+                                  size_.cy, {work.left, work.top, work.right - work.left, work.bottom - work.top});
 
     pressed_ = -1;
     open_ = true;
@@ -226,8 +224,8 @@ void CalculatorPanel::paint(HDC target)
     for (int i = 0; i < kKeys; ++i) {
         const form::CalculatorKeyInfo& info = form::kCalculatorKeys[i];
         RECT face = drawPushButton(dc, keys_[static_cast<std::size_t>(i)], look, i == pressed_ && pressedIn_);
-        const std::wstring caption
-            = wide(info.key == form::CalculatorKey::Point ? std::string_view(calc().decimalCaption()) : info.caption);
+        const std::wstring caption =
+            wide(info.key == form::CalculatorKey::Point ? std::string_view(calc().decimalCaption()) : info.caption);
         if (info.key == form::CalculatorKey::Backspace && !hasGlyphs(dc, caption))
             drawLeftArrow(dc, face, look.buttonText, host_.scaled(3));
         else
@@ -312,8 +310,7 @@ LRESULT CalculatorPanel::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-    case WM_XBUTTONUP:
-        return 0; // nothing below sees the release of a closing click either
+    case WM_XBUTTONUP: return 0; // nothing below sees the release of a closing click either
     case WM_CAPTURECHANGED:
         // Someone else took the mouse (a menu, another program): close.
         if (open_ && reinterpret_cast<HWND>(lParam) != hwnd)
@@ -344,8 +341,7 @@ LRESULT CALLBACK CalculatorPanel::ownerProc(HWND hwnd, UINT message, WPARAM wPar
     case WM_WINDOWPOSCHANGED: {
         RECT now;
         GetWindowRect(hwnd, &now);
-        closing = now.left != panel->ownerRect_.left || now.top != panel->ownerRect_.top
-            || !IsWindowVisible(hwnd);
+        closing = now.left != panel->ownerRect_.left || now.top != panel->ownerRect_.top || !IsWindowVisible(hwnd);
         break;
     }
     default: break;

@@ -58,9 +58,9 @@ private:
     RECT ownerRect_{}; // where the main window stood when the panel opened
     HWND tips_ = nullptr;
     bool open_ = false;
-    int pressed_ = -1;      // the key the mouse went down on
+    int pressed_ = -1;       // the key the mouse went down on
     bool pressedIn_ = false; // and the mouse still over it
-    SIZE size_{};           // the window's, border included
+    SIZE size_{};            // the window's, border included
     RECT display_{};
     std::array<RECT, kKeys> keys_{};
 };

@@ -22,8 +22,7 @@ Host* current = nullptr;
 
 } // namespace
 
-Host::Host(HINSTANCE instance)
-    : instance_(instance)
+Host::Host(HINSTANCE instance) : instance_(instance)
 {
     current = this;
     registerClasses();
@@ -36,9 +35,9 @@ Host::Host(HINSTANCE instance)
     if (dpi_ != 96) {
         windowFontHeight_ = MulDiv(form::kFontHeight, dpi_, 96);
         ownFontHeight_ = windowFontHeight_;
-        HFONT probe = CreateFontW(windowFontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+        HFONT probe =
+            CreateFontW(windowFontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
         HGDIOBJ old = SelectObject(screen, probe);
         TEXTMETRICW metrics{};
         GetTextMetricsW(screen, &metrics);
@@ -302,8 +301,8 @@ LRESULT Host::controlColor(UINT message, HDC dc, HWND child)
     if (!native)
         return reinterpret_cast<LRESULT>(brush(look.window));
     const form::Control& c = native->control();
-    const bool edit = message == WM_CTLCOLOREDIT
-        || c.kind() == form::Control::Kind::Edit || c.kind() == form::Control::Kind::CalcEdit;
+    const bool edit = message == WM_CTLCOLOREDIT || c.kind() == form::Control::Kind::Edit
+        || c.kind() == form::Control::Kind::CalcEdit;
     const COLORREF background = edit ? (c.color ? colorOf(*c.color) : look.base) : backgroundOf(c);
     const COLORREF text = c.textColor ? colorOf(*c.textColor) : (edit ? look.text : look.windowText);
     SetTextColor(dc, text);
@@ -334,8 +333,7 @@ bool Host::childMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
         Native* native = header ? find(header->hwndFrom) : nullptr;
         return native && native->notify(*header, result);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -407,7 +405,8 @@ void Host::openUrl(const std::string& url)
     using Execute = decltype(&ShellExecuteW);
     static const auto execute = [] {
         HMODULE shell = LoadLibraryW(L"shell32.dll");
-        return shell ? reinterpret_cast<Execute>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteW"))) : nullptr;
+        return shell ? reinterpret_cast<Execute>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteW")))
+                     : nullptr;
     }();
     if (execute)
         execute(nullptr, L"open", wide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -13,12 +13,12 @@ constexpr int kSamples = 4;
 // How far a sample can lie from its pixel's centre.
 constexpr double kHalfDiagonal = 0.7072;
 
-constexpr double kRadius = 2.5;     // corners of frames, in layout pixels
-constexpr double kOptionPen = 1.2;  // the indicator's circle, in layout pixels
+constexpr double kRadius = 2.5;    // corners of frames, in layout pixels
+constexpr double kOptionPen = 1.2; // the indicator's circle, in layout pixels
 constexpr int kIndicator = 13;
-constexpr int kTitleInset = 6;      // from a group box's left edge to its caption's gap
-constexpr int kTitlePad = 2;        // gap in the top line on either side of the caption
-constexpr int kOptionSpacing = 6;   // from the indicator to the caption
+constexpr int kTitleInset = 6;    // from a group box's left edge to its caption's gap
+constexpr int kTitlePad = 2;      // gap in the top line on either side of the caption
+constexpr int kOptionSpacing = 6; // from the indicator to the caption
 
 std::uint32_t packed(COLORREF c)
 {
@@ -26,10 +26,7 @@ std::uint32_t packed(COLORREF c)
         | GetBValue(c);
 }
 
-COLORREF unpacked(std::uint32_t p)
-{
-    return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-}
+COLORREF unpacked(std::uint32_t p) { return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff); }
 
 std::uint32_t blend(std::uint32_t under, std::uint32_t over, int share) // share of kSamples²
 {
@@ -94,7 +91,8 @@ SIZE inkExtent(HDC dc, std::wstring_view text)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             if ((bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
-                 & 0x00ffffffu) != 0x00ffffffu) {
+                 & 0x00ffffffu)
+                != 0x00ffffffu) {
                 ink.cx = std::max<LONG>(ink.cx, x - margin + 1);
                 ink.cy = std::max<LONG>(ink.cy, y - margin + 1);
             }
@@ -126,10 +124,7 @@ Canvas::Canvas(int width, int height, COLORREF fill)
 {
 }
 
-COLORREF Canvas::pixel(int x, int y) const
-{
-    return unpacked(pixels_[index(x, y)]);
-}
+COLORREF Canvas::pixel(int x, int y) const { return unpacked(pixels_[index(x, y)]); }
 
 void Canvas::fillRect(RECT r, COLORREF color)
 {

@@ -115,11 +115,7 @@ LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 // ---- Native ------------------------------------------------------------
 
-Native::Native(Host& host, form::Control& control)
-    : host_(host)
-    , control_(control)
-{
-}
+Native::Native(Host& host, form::Control& control) : host_(host), control_(control) {}
 
 bool Native::message(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
@@ -138,9 +134,7 @@ LRESULT Native::controlMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return handle();
     // An edit under the style: its frame is ours, and shows where the focus is.
     switch (msg) {
-    case WM_NCPAINT:
-        paintFrame(*this, GetFocus() == hwnd_);
-        return 0;
+    case WM_NCPAINT: paintFrame(*this, GetFocus() == hwnd_); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         const HWND hwnd = hwnd_;
@@ -149,8 +143,7 @@ LRESULT Native::controlMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             paintFrame(*this, msg == WM_SETFOCUS && GetFocus() == hwnd);
         return result;
     }
-    default:
-        return handle();
+    default: return handle();
     }
 }
 
@@ -187,9 +180,8 @@ void Native::create(const wchar_t* windowClass, const std::wstring& text, DWORD 
 {
     const RECT r = host_.scaled(control_.bounds);
     const bool ours = windowClass == kGroupClass || windowClass == kLinkClass;
-    hwnd_ = CreateWindowExW(exStyle, windowClass, text.c_str(),
-                            style | WS_CHILD | (control_.visible ? WS_VISIBLE : 0), r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, parentHwnd(),
+    hwnd_ = CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | (control_.visible ? WS_VISIBLE : 0),
+                            r.left, r.top, r.right - r.left, r.bottom - r.top, parentHwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(control_))), host_.module(),
                             ours ? static_cast<WindowTarget*>(this) : nullptr);
     if (!ours) {
@@ -198,22 +190,17 @@ void Native::create(const wchar_t* windowClass, const std::wstring& text, DWORD 
         // server under Wine.
         framed_ = lstrcmpiW(windowClass, L"EDIT") == 0;
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        original_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProc)));
+        original_ =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProc)));
     }
     setFont();
 }
 
-void Native::setFont()
-{
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.fontOf(control_)), FALSE);
-}
+void Native::setFont() { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.fontOf(control_)), FALSE); }
 
 // ---- FormWindow ----------------------------------------------------------
 
-FormWindow::FormWindow(Host& host, form::Form& form)
-    : host_(host)
-    , form_(form)
+FormWindow::FormWindow(Host& host, form::Form& form) : host_(host), form_(form)
 {
     // A tool-window frame with a close box only, not resizable, that still
     // owns its taskbar button. No WS_CLIPCHILDREN: the controls paint over
@@ -262,8 +249,7 @@ LRESULT FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 {
     LRESULT result = 0;
     switch (message) {
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(host_.fontOf(form_));
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(host_.fontOf(form_));
     case WM_COMMAND:
         if (host_.childMessage(message, wParam, lParam, result))
             return result;
@@ -271,9 +257,7 @@ LRESULT FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
-    case WM_NOTIFY:
-        host_.childMessage(message, wParam, lParam, result);
-        return result;
+    case WM_NOTIFY: host_.childMessage(message, wParam, lParam, result); return result;
     case WM_ERASEBKGND: {
         RECT r;
         GetClientRect(hwnd, &r);
@@ -298,22 +282,16 @@ LRESULT FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
             form_.application().setNumberSettings(Host::localeSeparators());
         break;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        break;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 // ---- Label, GroupBox, Button -----------------------------------------------
 
-Label::Label(Host& host, form::Label& label)
-    : NativePeer(host, label)
+Label::Label(Host& host, form::Label& label) : NativePeer(host, label)
 {
     create(L"STATIC", wide(label.caption), SS_LEFT | SS_NOPREFIX);
     // Never cut: where the caption's glyphs, drawn in its font at this
@@ -329,8 +307,7 @@ Label::Label(Host& host, form::Label& label)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-GroupBox::GroupBox(Host& host, form::GroupBox& box)
-    : NativePeer(host, box)
+GroupBox::GroupBox(Host& host, form::GroupBox& box) : NativePeer(host, box)
 {
     create(kGroupClass, wide(box.caption), WS_CLIPCHILDREN);
 }
@@ -340,11 +317,8 @@ bool GroupBox::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
     if (paintMessage(message, result))
         return true;
     switch (message) {
-    case WM_SETTEXT:
-        InvalidateRect(hwnd_, nullptr, TRUE);
-        return false;
-    default:
-        return host_.childMessage(message, wParam, lParam, result);
+    case WM_SETTEXT: InvalidateRect(hwnd_, nullptr, TRUE); return false;
+    default: return host_.childMessage(message, wParam, lParam, result);
     }
 }
 
@@ -355,8 +329,8 @@ void GroupBox::paint(HDC dc)
     const COLORREF background = control_.color ? colorOf(*control_.color) : host_.backgroundOf(control_);
     const COLORREF textColor = control_.textColor ? colorOf(*control_.textColor) : host_.look.windowText;
     if (host_.look.styled) {
-        look::paintGroupBox(dc, r, host_.look, {host_.scale()}, background, host_.fontOf(control_),
-                            textColor, wide(control_.caption));
+        look::paintGroupBox(dc, r, host_.look, {host_.scale()}, background, host_.fontOf(control_), textColor,
+                            wide(control_.caption));
         return;
     }
     FillRect(dc, &r, host_.brush(background));
@@ -367,8 +341,7 @@ void GroupBox::paint(HDC dc)
     frame.top += metrics.tmHeight / 2;
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     const std::wstring caption = wide(control_.caption);
-    const look::GroupCaption place =
-        look::placeGroupCaption(r.right, look::inkExtent(dc, caption).cx, {host_.scale()});
+    const look::GroupCaption place = look::placeGroupCaption(r.right, look::inkExtent(dc, caption).cx, {host_.scale()});
     RECT gap{place.gapLeft, 0, place.gapRight, metrics.tmHeight};
     FillRect(dc, &gap, host_.brush(background));
     SetBkMode(dc, TRANSPARENT);
@@ -379,8 +352,7 @@ void GroupBox::paint(HDC dc)
     SelectObject(dc, oldFont);
 }
 
-Button::Button(Host& host, form::Button& button)
-    : NativePeer(host, button)
+Button::Button(Host& host, form::Button& button) : NativePeer(host, button)
 {
     create(L"BUTTON", wide(button.caption), BS_PUSHBUTTON);
 }
@@ -393,8 +365,7 @@ void Button::command(WORD code)
 
 // ---- RadioButton ---------------------------------------------------------
 
-RadioButton::RadioButton(Host& host, form::RadioButton& option)
-    : NativePeer(host, option)
+RadioButton::RadioButton(Host& host, form::RadioButton& option) : NativePeer(host, option)
 {
     // No WS_GROUP: an automatic option unchecks the options of its group
     // box, which holds its group and nothing else.
@@ -480,8 +451,7 @@ bool RadioButton::message(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
         if (host_.look.styled)
             InvalidateRect(hwnd_, nullptr, FALSE);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -505,8 +475,7 @@ void RadioButton::syncGroup()
 
 // ---- Edit ----------------------------------------------------------------
 
-Edit::Edit(Host& host, form::Edit& edit)
-    : NativePeer(host, edit)
+Edit::Edit(Host& host, form::Edit& edit) : NativePeer(host, edit)
 {
     DWORD align = ES_LEFT;
     if (edit.alignment == form::Alignment::Center)
@@ -535,8 +504,7 @@ bool Edit::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 
 // ---- LinkLabel -----------------------------------------------------------
 
-LinkLabel::LinkLabel(Host& host, form::LinkLabel& label)
-    : NativePeer(host, label)
+LinkLabel::LinkLabel(Host& host, form::LinkLabel& label) : NativePeer(host, label)
 {
     create(kLinkClass, wide(label.caption), 0);
     fitToCaption();
@@ -640,21 +608,15 @@ bool LinkLabel::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
                 link().clicked();
         }
         return true;
-    case WM_CAPTURECHANGED:
-        pressed_ = false;
-        return true;
-    case WM_ENABLE:
-        InvalidateRect(hwnd_, nullptr, TRUE);
-        return false;
-    default:
-        return false;
+    case WM_CAPTURECHANGED: pressed_ = false; return true;
+    case WM_ENABLE: InvalidateRect(hwnd_, nullptr, TRUE); return false;
+    default: return false;
     }
 }
 
 // ---- Entry ---------------------------------------------------------------
 
-Entry::Entry(Host& host, form::CalcEdit& entry)
-    : NativePeer(host, entry)
+Entry::Entry(Host& host, form::CalcEdit& entry) : NativePeer(host, entry)
 {
     create(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0); // no length limit
@@ -826,8 +788,7 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     form::CalcEdit& e = entry();
     result = 0;
     switch (message) {
-    case WM_GETOBJECT:
-        return answerAccessibleName(hwnd_, wParam, lParam, wide(control_.accessibleName), result);
+    case WM_GETOBJECT: return answerAccessibleName(hwnd_, wParam, lParam, wide(control_.accessibleName), result);
     case WM_GETDLGCODE:
         // While the calculator is open every key is its own, Tab included.
         result = original(message, wParam, lParam);
@@ -878,9 +839,7 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
         result = original(message, wParam, lParam);
         placeDropDown();
         return true;
-    case WM_PASTE:
-        paste();
-        return true;
+    case WM_PASTE: paste(); return true;
     case WM_SYSKEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP) {
             if (e.calculatorOpen())
@@ -921,7 +880,7 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
             if (e.keyDown(keyOfChar(c)))
                 return true;
             break;
-        case 0x16: paste(); return true;                              // Ctrl+V
+        case 0x16: paste(); return true;                               // Ctrl+V
         case 0x01: SendMessageW(hwnd_, EM_SETSEL, 0, -1); return true; // Ctrl+A
         default: break;
         }
@@ -939,8 +898,7 @@ bool Entry::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
         e.type(typed);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -960,17 +918,14 @@ LRESULT Entry::DropDown::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_MOUSEMOVE:
-        entry_.showDropDownTip();
-        return 0;
+    case WM_MOUSEMOVE: entry_.showDropDownTip(); return 0;
     case WM_LBUTTONDOWN:
         // No SetFocus: the entry keeps it, or gets it from the form. The
         // panel takes the mouse from here on.
         entry_.entry().dropDownClicked();
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+    default: return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
 

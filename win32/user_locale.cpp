@@ -14,15 +14,12 @@ std::string localeInfo(LCTYPE type, const char* fallback)
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 16);
     if (length <= 1)
         return fallback;
-    return form::toUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer),
-                                            static_cast<std::size_t>(length - 1)));
+    return form::toUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(length - 1)));
 }
 
 } // namespace
 
-Separators userLocaleSeparators()
-{
-    return {localeInfo(LOCALE_SDECIMAL, "."), localeInfo(LOCALE_STHOUSAND, ",")};
-}
+Separators userLocaleSeparators() { return {localeInfo(LOCALE_SDECIMAL, "."), localeInfo(LOCALE_STHOUSAND, ",")}; }
 
 } // namespace brindelor::win32

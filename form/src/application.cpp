@@ -64,14 +64,8 @@ void Application::showMessage(std::string_view message) noexcept
     }
 }
 
-void Application::HandleException(const std::exception& error) noexcept
-{
-    showMessage(error.what());
-}
+void Application::HandleException(const std::exception& error) noexcept { showMessage(error.what()); }
 
-void Application::HandleUnknownException() noexcept
-{
-    showMessage("Erreur inconnue");
-}
+void Application::HandleUnknownException() noexcept { showMessage("Erreur inconnue"); }
 
 } // namespace brindelor::form

@@ -22,10 +22,9 @@ bool isTransient(FocusCause cause) { return cause == FocusCause::Transient; }
 
 const CalculatorKeyInfo kCalculatorKeys[19] = {
     {CalculatorKey::Clear, "C", "Effacer tout (C ou Suppr)", "Effacer", "keyClear", 0, 0, 1},
-    {CalculatorKey::Backspace, "\u2190", "Effacer le dernier chiffre (Retour arri\u00e8re)",
-     "Retour arri\u00e8re", "keyBackspace", 0, 1, 1},
-    {CalculatorKey::Percent, "%", "Pourcentage, reporte le r\u00e9sultat (%)", "Pourcentage",
-     "keyPercent", 0, 2, 1},
+    {CalculatorKey::Backspace, "\u2190", "Effacer le dernier chiffre (Retour arri\u00e8re)", "Retour arri\u00e8re",
+     "keyBackspace", 0, 1, 1},
+    {CalculatorKey::Percent, "%", "Pourcentage, reporte le r\u00e9sultat (%)", "Pourcentage", "keyPercent", 0, 2, 1},
     {CalculatorKey::Divide, "\u00f7", "Diviser (/)", "Diviser", "keyDivide", 0, 3, 1},
     {CalculatorKey::Multiply, "\u00d7", "Multiplier (*)", "Multiplier", "keyMultiply", 1, 3, 1},
     {CalculatorKey::Subtract, "\u2212", "Soustraire (-)", "Soustraire", "keySubtract", 2, 3, 1},
@@ -40,10 +39,10 @@ const CalculatorKeyInfo kCalculatorKeys[19] = {
     {CalculatorKey::Digit7, "7", "Chiffre 7", "Sept", "key7", 1, 0, 1},
     {CalculatorKey::Digit8, "8", "Chiffre 8", "Huit", "key8", 1, 1, 1},
     {CalculatorKey::Digit9, "9", "Chiffre 9", "Neuf", "key9", 1, 2, 1},
-    {CalculatorKey::Point, "", "S\u00e9parateur d\u00e9cimal (. ou ,)", "S\u00e9parateur d\u00e9cimal",
-     "keyPoint", 4, 2, 1},
-    {CalculatorKey::Equals, "=", "\u00c9gal, reporte le r\u00e9sultat (Entr\u00e9e ou =)", "\u00c9gal",
-     "keyEquals", 4, 3, 1},
+    {CalculatorKey::Point, "", "S\u00e9parateur d\u00e9cimal (. ou ,)", "S\u00e9parateur d\u00e9cimal", "keyPoint", 4,
+     2, 1},
+    {CalculatorKey::Equals, "=", "\u00c9gal, reporte le r\u00e9sultat (Entr\u00e9e ou =)", "\u00c9gal", "keyEquals", 4,
+     3, 1},
 };
 
 namespace {
@@ -65,8 +64,8 @@ Rect calculatorDisplayRect()
 Rect calculatorKeyRect(const CalculatorKeyInfo& key)
 {
     return {kCalculatorMargin + key.column * (kCalculatorKeyWidth + kCalculatorKeyGap),
-            kGridTop + key.row * (kCalculatorKeyHeight + kCalculatorKeyGap),
-            span(key.columnSpan, kCalculatorKeyWidth), kCalculatorKeyHeight};
+            kGridTop + key.row * (kCalculatorKeyHeight + kCalculatorKeyGap), span(key.columnSpan, kCalculatorKeyWidth),
+            kCalculatorKeyHeight};
 }
 
 Rect calculatorClientRect()
@@ -268,16 +267,14 @@ bool CalcEdit::keyDown(const Key& key)
 {
     switch (key.code) {
     case Key::Code::Escape: // discarded, without a beep
-    case Key::Code::Enter:
-        return true;
+    case Key::Code::Enter: return true;
     case Key::Code::Down:
         if (key.alt && !key.ctrl && !key.meta && !key.shift) {
             application().run([this] { openCalculator(); });
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -331,9 +328,7 @@ void CalcEdit::calculatorPress(CalculatorKey key)
         case CalculatorKey::Percent: accept = engine_.percent(); break;
         case CalculatorKey::Clear: engine_.clear(); break;
         case CalculatorKey::Backspace: engine_.backspace(); break;
-        default:
-            engine_.digit(static_cast<int>(key) - static_cast<int>(CalculatorKey::Digit0));
-            break;
+        default: engine_.digit(static_cast<int>(key) - static_cast<int>(CalculatorKey::Digit0)); break;
         }
         if (panel_)
             panel_->refresh();
@@ -348,9 +343,7 @@ CalcEdit::KeyResult CalcEdit::calculatorKey(const Key& key)
 {
     switch (key.code) {
     case Key::Code::Escape:
-    case Key::Code::F4:
-        closeCalculator();
-        return KeyResult::Handled;
+    case Key::Code::F4: closeCalculator(); return KeyResult::Handled;
     case Key::Code::Tab:
     case Key::Code::Backtab:
         // The focus moves on: close, and let the entry move it.
@@ -361,17 +354,10 @@ CalcEdit::KeyResult CalcEdit::calculatorKey(const Key& key)
         if (key.alt)
             closeCalculator();
         return KeyResult::Handled;
-    case Key::Code::Enter:
-        calculatorPress(CalculatorKey::Equals);
-        return KeyResult::Handled;
-    case Key::Code::Backspace:
-        calculatorPress(CalculatorKey::Backspace);
-        return KeyResult::Handled;
-    case Key::Code::Delete:
-        calculatorPress(CalculatorKey::Clear);
-        return KeyResult::Handled;
-    default:
-        break;
+    case Key::Code::Enter: calculatorPress(CalculatorKey::Equals); return KeyResult::Handled;
+    case Key::Code::Backspace: calculatorPress(CalculatorKey::Backspace); return KeyResult::Handled;
+    case Key::Code::Delete: calculatorPress(CalculatorKey::Clear); return KeyResult::Handled;
+    default: break;
     }
     // Every other key is swallowed while the panel is open.
     if (!key.plain() || key.text.size() != 1)

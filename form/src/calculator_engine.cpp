@@ -38,8 +38,7 @@ void CalculatorEngine::startTyping()
 void CalculatorEngine::parseTyped()
 {
     // At most kMaxDigits digits: never beyond the extended range.
-    value_ = Extended::fromDecimal(false, intDigits_ + fracDigits_,
-                                   -static_cast<std::int64_t>(fracDigits_.size()));
+    value_ = Extended::fromDecimal(false, intDigits_ + fracDigits_, -static_cast<std::int64_t>(fracDigits_.size()));
 }
 
 bool CalculatorEngine::digit(int d)

@@ -42,10 +42,7 @@ void Control::SetFocus(FocusCause cause)
         peer_->takeFocus(cause);
 }
 
-Label::Label(Form& owner, std::string name, Control* parent)
-    : Control(&owner, Kind::Label, std::move(name), parent)
-{
-}
+Label::Label(Form& owner, std::string name, Control* parent) : Control(&owner, Kind::Label, std::move(name), parent) {}
 
 ControlPeer* Label::createPeer(Platform& platform) { return platform.createLabel(*this); }
 
@@ -58,8 +55,7 @@ ControlPeer* GroupBox::createPeer(Platform& platform) { return platform.createGr
 
 // ---- Button ------------------------------------------------------------
 
-Button::Button(Form& owner, std::string name, Control* parent)
-    : Control(&owner, Kind::Button, std::move(name), parent)
+Button::Button(Form& owner, std::string name, Control* parent) : Control(&owner, Kind::Button, std::move(name), parent)
 {
 }
 
@@ -78,10 +74,7 @@ void Button::clicked()
 
 // ---- Edit --------------------------------------------------------------
 
-Edit::Edit(Form& owner, std::string name, Control* parent)
-    : Control(&owner, Kind::Edit, std::move(name), parent)
-{
-}
+Edit::Edit(Form& owner, std::string name, Control* parent) : Control(&owner, Kind::Edit, std::move(name), parent) {}
 
 ControlPeer* Edit::createPeer(Platform& platform) { return platform.createEdit(*this); }
 
@@ -131,8 +124,8 @@ std::vector<RadioButton*> RadioButton::group() const
 bool RadioButton::isTabStop() const
 {
     const std::vector<RadioButton*> options = group();
-    const auto checked = std::find_if(options.begin(), options.end(),
-                                      [](const RadioButton* o) { return o->Checked(); });
+    const auto checked =
+        std::find_if(options.begin(), options.end(), [](const RadioButton* o) { return o->Checked(); });
     if (checked != options.end())
         return *checked == this;
     return !options.empty() && options.front() == this;

@@ -35,10 +35,7 @@ constexpr std::array<int, 6> kOptionTops{35, 54, 73, 92, 112, 16};
 // The fields the computation writes, and where it reads the base tariff.
 class FormTariffIO final : public brindelor::TariffIO {
 public:
-    explicit FormTariffIO(Tform_CALC& form)
-        : form_(form)
-    {
-    }
+    explicit FormTariffIO(Tform_CALC& form) : form_(form) {}
 
     brindelor::Extended readBase() override { return form_.JvCalcEdit1->Value(); }
 
@@ -80,8 +77,7 @@ Edit* resultField(Edit* edit, Rect bounds, int tabOrder, std::string_view access
 
 } // namespace
 
-Tform_CALC::Tform_CALC(Application& Application)
-    : Form(Application, "form_CALC")
+Tform_CALC::Tform_CALC(Application& Application) : Form(Application, "form_CALC")
 {
     form_CALC = this;
     caption = "Brindelor";
@@ -104,8 +100,8 @@ Tform_CALC::Tform_CALC(Application& Application)
         std::array<RadioButton*, kModifiers.size()> made{};
         for (std::size_t i = 0; i < made.size(); ++i) {
             const int index = static_cast<int>(i);
-            made[i] = place(add<RadioButton>("RadioButton" + std::to_string(first + index), box),
-                            kModifiers[i].caption, {16, kOptionTops[i], 57, 17}, index);
+            made[i] = place(add<RadioButton>("RadioButton" + std::to_string(first + index), box), kModifiers[i].caption,
+                            {16, kOptionTops[i], 57, 17}, index);
         }
         made.back()->initiallyChecked = true; // "effacer"
         return made;
@@ -150,8 +146,7 @@ Tform_CALC::Tform_CALC(Application& Application)
     Edit_valeur_14 = resultField(add<Edit>("Edit_valeur_14", GroupBox3), {107, 48, 75, 21}, 1, "01/03/2014");
     Edit_valeur_14->font = kStruckOut;
     Edit_valeur_14->textColor = kSilver;
-    Edit_valeur_14_JO =
-        resultField(add<Edit>("Edit_valeur_14_JO", GroupBox3), {107, 75, 75, 21}, 2, "JO 2012");
+    Edit_valeur_14_JO = resultField(add<Edit>("Edit_valeur_14_JO", GroupBox3), {107, 75, 75, 21}, 2, "JO 2012");
     Edit_valeur_14_JO->font = kBold;
     Edit_delta = resultField(add<Edit>("Edit_delta", GroupBox3), {107, 102, 75, 21}, 3, "Diff\u00e9rence");
     Edit_delta->font = kItalic;

@@ -151,10 +151,7 @@ StyleResource parseStyleResource(std::string_view text)
     return res;
 }
 
-StyleManager::StyleManager(StylePlatform& platform)
-    : platform_(platform)
-{
-}
+StyleManager::StyleManager(StylePlatform& platform) : platform_(platform) {}
 
 bool StyleManager::TrySetStyle(std::string_view name, bool showErrorDialog)
 {

@@ -26,8 +26,8 @@ std::string fixedPointText(Currency c, std::string_view decimalSeparator)
 {
     const bool negative = c.count < 0;
     // Unsigned magnitude, so that INT64_MIN has one too.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(c.count)
-                                             : static_cast<std::uint64_t>(c.count);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(c.count) : static_cast<std::uint64_t>(c.count);
     std::string text;
     if (negative)
         text += '-';
@@ -128,8 +128,7 @@ Currency parseFixedPoint(std::string_view text, std::string_view decimalSeparato
         }
         if (nKept < significant.size()) {
             const char first = significant[nKept];
-            const bool restNonZero =
-                significant.find_first_not_of('0', nKept + 1) != std::string_view::npos;
+            const bool restNonZero = significant.find_first_not_of('0', nKept + 1) != std::string_view::npos;
             roundUp = first > '5' || (first == '5' && (restNonZero || (count & 1u) != 0));
         }
     } else if (kept == 0) {
@@ -145,8 +144,7 @@ Currency parseFixedPoint(std::string_view text, std::string_view decimalSeparato
     }
     if (count > kCountMaxMagnitude || (!negative && count == kCountMaxMagnitude))
         return fail();
-    const std::int64_t signedCount = negative ? static_cast<std::int64_t>(0 - count)
-                                              : static_cast<std::int64_t>(count);
+    const std::int64_t signedCount = negative ? static_cast<std::int64_t>(0 - count) : static_cast<std::int64_t>(count);
     return Currency{signedCount};
 }
 

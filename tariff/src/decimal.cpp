@@ -21,7 +21,7 @@ namespace brindelor {
 
 namespace {
 
-constexpr std::int32_t kMaxDecimalMagnitude = 4933;  // 10^4933 > largest finite
+constexpr std::int32_t kMaxDecimalMagnitude = 4933;   // 10^4933 > largest finite
 constexpr std::int32_t kZeroDecimalMagnitude = -4951; // 10^-4951 < half the smallest subnormal
 constexpr std::int32_t kLowestMidpointExp = -16446;   // half the smallest subnormal is 2^-16446
 constexpr int kExactPowers = 27;                      // 5^27 < 2^64
@@ -39,10 +39,7 @@ constexpr std::uint64_t fivePow(int k) noexcept
 }
 
 // 10^k = 5^k * 2^k, exactly, for k <= 27.
-constexpr Extended exactPowerOfTen(int k) noexcept
-{
-    return detail::packInteger(false, fivePow(k), k);
-}
+constexpr Extended exactPowerOfTen(int k) noexcept { return detail::packInteger(false, fivePow(k), k); }
 
 constexpr auto kExactTable = [] {
     std::array<Extended, kExactPowers + 1> t{};

@@ -17,8 +17,8 @@ enum class Token { Digit, Sign, Separator, Skipped, Other };
 
 bool isUnicodeSpace(char32_t cp)
 {
-    return cp == U' ' || cp == U'\t' || cp == 0x00A0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A)
-        || cp == 0x202F || cp == 0x205F || cp == 0x3000;
+    return cp == U' ' || cp == U'\t' || cp == 0x00A0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F
+        || cp == 0x205F || cp == 0x3000;
 }
 
 // The first byte is compared on its own: most characters stop there.
@@ -34,8 +34,8 @@ std::size_t nextToken(std::string_view s, std::size_t i, const Separators& seps,
     const char c = s[i];
     ch = c;
     // Only a character that can start a separator needs the string compares.
-    const bool maybeSeparator = (!seps.group.empty() && c == seps.group[0])
-        || (!seps.decimal.empty() && c == seps.decimal[0]);
+    const bool maybeSeparator =
+        (!seps.group.empty() && c == seps.group[0]) || (!seps.decimal.empty() && c == seps.decimal[0]);
     if (maybeSeparator) {
         if (startsWith(s, i, seps.group)) {
             token = Token::Skipped;
@@ -105,8 +105,7 @@ Kept keep(std::string_view text, const Separators& seps)
             seenSep = true;
             break;
         case Token::Skipped:
-        case Token::Other:
-            break;
+        case Token::Other: break;
         }
     }
     if (!k.anyDigit)
@@ -200,12 +199,11 @@ std::string entryDisplayText(Extended value, const Separators& seps)
     return text;
 }
 
-TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t selLength,
-                       std::string_view typed, const Separators& seps)
+TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t selLength, std::string_view typed,
+                       const Separators& seps)
 {
     TypingResult r;
-    if (typed.empty() || static_cast<unsigned char>(typed[0]) < 0x20 || typed[0] == 0x7F
-        || selStart > text.size())
+    if (typed.empty() || static_cast<unsigned char>(typed[0]) < 0x20 || typed[0] == 0x7F || selStart > text.size())
         return r;
     if (selLength > text.size() - selStart)
         selLength = text.size() - selStart;
@@ -247,8 +245,7 @@ TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t 
             if (typedHere)
                 return r;
             continue;
-        case Token::Other:
-            return r;
+        case Token::Other: return r;
         }
         seenAny = true;
     }

@@ -46,10 +46,7 @@ Extended detail::roundPack(bool sign, std::int32_t exp, std::uint64_t sig, std::
 
 namespace {
 
-Extended zero(bool sign) noexcept
-{
-    return Extended::fromParts(sign, 0, 0);
-}
+Extended zero(bool sign) noexcept { return Extended::fromParts(sign, 0, 0); }
 
 // |a| + |b|, both nonzero.
 Extended addMags(bool signZ, Unpacked a, Unpacked b)
@@ -186,15 +183,9 @@ Extended Extended::roundToIntegral() const noexcept
     return detail::packInteger(a.sign, detail::nearestInteger(a));
 }
 
-Extended operator+(Extended a, Extended b)
-{
-    return add(a, b, false);
-}
+Extended operator+(Extended a, Extended b) { return add(a, b, false); }
 
-Extended operator-(Extended a, Extended b)
-{
-    return add(a, b, true);
-}
+Extended operator-(Extended a, Extended b) { return add(a, b, true); }
 
 Extended operator*(Extended a, Extended b)
 {
@@ -258,9 +249,6 @@ std::weak_ordering operator<=>(Extended a, Extended b) noexcept
     return ua.sign ? 0 <=> mag : mag;
 }
 
-bool operator==(Extended a, Extended b) noexcept
-{
-    return (a <=> b) == 0;
-}
+bool operator==(Extended a, Extended b) noexcept { return (a <=> b) == 0; }
 
 } // namespace brindelor

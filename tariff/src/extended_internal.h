@@ -80,8 +80,7 @@ inline U128 mul64To128(std::uint64_t a, std::uint64_t b) noexcept
 }
 
 // (hi:lo) / d with hi < d, so the quotient fits 64 bits.
-inline std::uint64_t div128By64(std::uint64_t hi, std::uint64_t lo, std::uint64_t d,
-                                std::uint64_t& rem) noexcept
+inline std::uint64_t div128By64(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem) noexcept
 {
 #if BRINDELOR_HAVE_INT128
     const UInt128 n = (static_cast<UInt128>(hi) << 64) | lo;

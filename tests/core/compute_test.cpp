@@ -51,6 +51,7 @@ struct Case {
     const char* error;                                   // nullptr: success
 };
 
+// clang-format off
 const Case kCases[] = {
     {"road of a typical event", "100", kK, kEffacer, {"11,5%", "111,5", "124,32", "123", "1,32"}, nullptr},
     {"2013 exact half goes up to even", "25", kO, kEffacer, {"0,3%", "25,08", "25,15", "25,15", "0"}, nullptr},
@@ -88,12 +89,10 @@ const Case kCases[] = {
     {"shown 2014 tariff readable below ,495", "922 337 203 685 477,49", kEffacer, kEffacer,
      {"0%", "922337203685477", "922337203685477", "922337203685477", "0"}, nullptr},
 };
+// clang-format on
 
 // gtest shows a case by its name, not by its bytes.
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ComputeTable : public testing::TestWithParam<Case> {};
 

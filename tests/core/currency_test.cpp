@@ -48,8 +48,8 @@ TEST(ParseFixedPoint, AcceptedTexts)
         {"1e3", 10000000},
         {"1,5E-2", 150},
         {"25e+0", 250000},
-        {"0,00005", 0},   // half a count: to even, 0
-        {"0,00015", 2},   // one and a half: to even, 2
+        {"0,00005", 0}, // half a count: to even, 0
+        {"0,00015", 2}, // one and a half: to even, 2
         {"0,00025", 2},
         {"0,000051", 1},
         {"-0,00005", 0},
@@ -67,18 +67,19 @@ TEST(ParseFixedPoint, AcceptedTexts)
 TEST(ParseFixedPoint, RefusedTextsNameTheWholeText)
 {
     const std::string nnbsp = "\xE2\x80\xAF"; // French grouping: the parse knows no grouping
+    // clang-format off
     const std::string refused[] = {
         "", " ", "-", "1,", ",5", "1.5", "1 234", "1,2,3", "e5", "1e", "1e+", "--1", "1-",
         "922337203685478", "922337203685477,5808", "-922337203685477,58086", "1e15", "12a",
         "1" + nnbsp + "000",
     };
+    // clang-format on
     for (const std::string& text : refused) {
         try {
             parseFixedPoint(text, ",");
             ADD_FAILURE() << "accepted: '" << text << "'";
         } catch (const ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "'" + text + "' n'est pas une valeur en virgule flottante correcte");
+            EXPECT_EQ(std::string(e.what()), "'" + text + "' n'est pas une valeur en virgule flottante correcte");
         }
     }
 }

@@ -44,15 +44,17 @@ TEST(EntryRead, CleansThenParses)
         {"100", &kFrench, "100000000000000000e-15"},
         {"1234,5", &kFrench, "123450000000000000e-14"},
         {"1.5", &kFrench, "150000000000000000e-17"},      // "." is a separator too
-        {"1 234,5", &kFrench, "123450000000000000e-14"},   // plain space
-        {"abc12x,5", &kFrench, "125000000000000000e-16"},  // other characters dropped
+        {"1 234,5", &kFrench, "123450000000000000e-14"},  // plain space
+        {"abc12x,5", &kFrench, "125000000000000000e-16"}, // other characters dropped
         {"-0,5", &kFrench, "-500000000000000000e-18"},
-        {"1,2,3", &kFrench, "0"},                          // still not a number
+        {"1,2,3", &kFrench, "0"}, // still not a number
         {"1-2", &kFrench, "0"},
-        {"1,234.5", &kEnglish, "123450000000000000e-14"},  // "," groups in English
-        {"1.234,5", &kGerman, "123450000000000000e-14"},   // "." groups in German
-        {"12E3", &kFrench, "123000000000000000e-15"},      // no exponent: E is dropped
-        {"\xff\xfe" "7", &kFrench, "700000000000000000e-17"}, // stray bytes dropped
+        {"1,234.5", &kEnglish, "123450000000000000e-14"}, // "," groups in English
+        {"1.234,5", &kGerman, "123450000000000000e-14"},  // "." groups in German
+        {"12E3", &kFrench, "123000000000000000e-15"},     // no exponent: E is dropped
+        {"\xff\xfe"
+         "7",
+         &kFrench, "700000000000000000e-17"}, // stray bytes dropped
     };
     for (const auto& c : cases)
         EXPECT_EQ(readAs(c.text, *c.seps), c.value) << c.text;
@@ -79,10 +81,10 @@ TEST(EntryFormat, GroupsAndRoundsHalfAwayFromZero)
         {"100", "100"},
         {"1234,5", "1 234,5"},
         {"1234567,891", "1 234 567,89"},
-        {"1,005", "1,01"},   // its 18-digit decimal is 1,00500000000000000
+        {"1,005", "1,01"}, // its 18-digit decimal is 1,00500000000000000
         {"12,345", "12,35"},
         {"-12,345", "-12,35"},
-        {"0,004", ""},       // not zero, but nothing shows at two decimals
+        {"0,004", ""}, // not zero, but nothing shows at two decimals
         {"0,005", "0,01"},
         {"999,999", "1 000"},
         {"922337203685477,58", "922 337 203 685 477,58"},
@@ -113,22 +115,15 @@ TEST(EntryType, AcceptsOnlyNumbersWithTwoDecimals)
         const char* result; // nullptr: refused
     };
     const Case cases[] = {
-        {"", 0, 0, "1", "1"},
-        {"", 0, 0, "-", "-"},
-        {"", 0, 0, ",", ","},
-        {"12", 2, 0, ".", "12,"},        // "." enters the locale's separator
-        {"12,3", 4, 0, "4", "12,34"},
-        {"12,34", 5, 0, "5", nullptr},  // a third decimal
-        {"12,34", 0, 0, "5", "512,34"}, // digits before the separator are fine
-        {"12,34", 3, 2, "9", "12,9"},    // replacing the selection
-        {"12,3", 2, 0, ",", nullptr},    // a second separator
-        {"12", 1, 0, "-", nullptr},      // sign among the digits
-        {"-1", 0, 0, "-", nullptr},
-        {"12", 2, 0, "a", nullptr},
-        {"12", 2, 0, " ", nullptr},
-        {"12", 2, 0, "e", nullptr},
-        {"12", 2, 0, "\t", nullptr},
-        {"99", 0, 2, "7", "7"},
+        {"", 0, 0, "1", "1"},           {"", 0, 0, "-", "-"},          {"", 0, 0, ",", ","},
+        {"12", 2, 0, ".", "12,"},                                      // "." enters the locale's separator
+        {"12,3", 4, 0, "4", "12,34"},   {"12,34", 5, 0, "5", nullptr}, // a third decimal
+        {"12,34", 0, 0, "5", "512,34"},                                // digits before the separator are fine
+        {"12,34", 3, 2, "9", "12,9"},                                  // replacing the selection
+        {"12,3", 2, 0, ",", nullptr},                                  // a second separator
+        {"12", 1, 0, "-", nullptr},                                    // sign among the digits
+        {"-1", 0, 0, "-", nullptr},     {"12", 2, 0, "a", nullptr},    {"12", 2, 0, " ", nullptr},
+        {"12", 2, 0, "e", nullptr},     {"12", 2, 0, "\t", nullptr},   {"99", 0, 2, "7", "7"},
     };
     for (const auto& c : cases) {
         const TypingResult r = entryType(c.text, c.selStart, c.selLength, c.typed, kFrench);
@@ -198,16 +193,11 @@ TEST(EntryPaste, UndoneOnlyWhenKeptCharactersAreNotANumber)
         const char* text;
         bool kept;
     } cases[] = {
-        {"1 234,56", true},
-        {"12,345", true},        // kept: decimals are the format's business
-        {"abc", true},           // no digit at all: stays, reads as 0
-        {"-", true},
-        {"Total : 42 €", true},
-        {"1,2,3", false},        // two separators
-        {"1.2,3", false},
-        {"12-3", false},         // a sign among the digits
-        {"+-5", false},
-        {"5-", false},
+        {"1 234,56", true}, {"12,345", true},                         // kept: decimals are the format's business
+        {"abc", true},                                                // no digit at all: stays, reads as 0
+        {"-", true},        {"Total : 42 €", true}, {"1,2,3", false}, // two separators
+        {"1.2,3", false},   {"12-3", false},                          // a sign among the digits
+        {"+-5", false},     {"5-", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(entryPasteKept(c.text, kFrench), c.kept) << c.text;

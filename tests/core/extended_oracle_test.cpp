@@ -52,10 +52,7 @@ std::uint64_t envNumber(const char* name, std::uint64_t fallback)
     return std::strtoull(text, nullptr, 0);
 }
 
-std::uint64_t caseCount()
-{
-    return envNumber("BRINDELOR_ORACLE_CASES", 1000000);
-}
+std::uint64_t caseCount() { return envNumber("BRINDELOR_ORACLE_CASES", 1000000); }
 
 std::uint64_t baseSeed()
 {
@@ -159,10 +156,10 @@ public:
     std::uint64_t sig()
     {
         switch (below(8)) {
-        case 0: return kTop | (u64() & u64() & u64());    // sparse
-        case 1: return kTop | ~(u64() & u64() & u64());   // dense
-        case 2: return kOnes - below(4);                  // all ones
-        case 3: return kTop + below(4);                   // power of two
+        case 0: return kTop | (u64() & u64() & u64());  // sparse
+        case 1: return kTop | ~(u64() & u64() & u64()); // dense
+        case 2: return kOnes - below(4);                // all ones
+        case 3: return kTop + below(4);                 // power of two
         case 4: {
             const int t = range(0, 63); // short significand
             return ((kTop | u64()) >> t) << t;
@@ -188,10 +185,7 @@ public:
     }
 
     // m * 2^e exactly (m != 0), if in range.
-    static Extended scaled(bool sign, std::uint64_t m, int e)
-    {
-        return make(sign, e + kBias + 63, m);
-    }
+    static Extended scaled(bool sign, std::uint64_t m, int e) { return make(sign, e + kBias + 63, m); }
 
     int exponent()
     {
@@ -293,7 +287,9 @@ Operands sharedOperands(Gen& g, std::uint64_t pick, Aimed aimed)
 {
     switch (pick) {
     case 0: return {g.any(), g.any()};
-    case 1: return {Gen::make(g.coin(), kBias + g.range(-70, 70), g.sig()), Gen::make(g.coin(), kBias + g.range(-70, 70), g.sig())};
+    case 1:
+        return {Gen::make(g.coin(), kBias + g.range(-70, 70), g.sig()),
+                Gen::make(g.coin(), kBias + g.range(-70, 70), g.sig())};
     default: {
         const Extended a = Gen::make(g.coin(), g.range(1, 0x7FFE), g.sig());
         return {a, aimed(a, pick == 2 ? g.range(-70, 2) : g.range(0x7FFE - 2, 0x7FFE + 2))};
@@ -401,7 +397,7 @@ TEST_F(Oracle, Compare)
             b = a;
         const long double la = toLD(a), lb = toLD(b);
         const std::weak_ordering want = la < lb ? std::weak_ordering::less
-                                      : la > lb ? std::weak_ordering::greater
+            : la > lb                           ? std::weak_ordering::greater
                                                 : std::weak_ordering::equivalent;
         const std::weak_ordering got = a <=> b;
         const bool ldEqual = !(la < lb) && !(la > lb);
@@ -448,8 +444,8 @@ TEST_F(Oracle, RoundToInt64)
             return Extended();
         });
         if (got.kind != want.kind || gotValue != wantValue)
-            m.add(hex(x) + " -> got " + (got.kind == Kind::Value ? std::to_string(gotValue) : describe(got))
-                  + ", x87 " + (want.kind == Kind::Value ? std::to_string(wantValue) : describe(want)));
+            m.add(hex(x) + " -> got " + (got.kind == Kind::Value ? std::to_string(gotValue) : describe(got)) + ", x87 "
+                  + (want.kind == Kind::Value ? std::to_string(wantValue) : describe(want)));
     }
     EXPECT_NO_MISMATCH(m);
 }
@@ -677,9 +673,9 @@ DecimalText decimalCase(Gen& g)
         // exact midpoints between two neighbours, and just above or below them
         Extended x;
         const int pick = static_cast<int>(g.below(100));
-        const int exp = pick < 85   ? kBias + g.range(-100, 100)
-                        : pick < 97 ? kBias + g.range(-1200, 1200)
-                                    : g.range(-62, 0x7FFD); // -62: at least one bit survives
+        const int exp = pick < 85 ? kBias + g.range(-100, 100)
+            : pick < 97           ? kBias + g.range(-1200, 1200)
+                                  : g.range(-62, 0x7FFD); // -62: at least one bit survives
         do {
             x = Gen::make(false, exp, g.sig());
         } while (x.isZero());
@@ -737,8 +733,8 @@ constexpr bool kStrtoldIsExact = false;
 
 Outcome strtoldOracle(const DecimalText& t)
 {
-    const std::string text = (t.negative ? "-" : "") + (t.digits.empty() ? std::string("0") : t.digits) + "e"
-        + std::to_string(t.exp10);
+    const std::string text =
+        (t.negative ? "-" : "") + (t.digits.empty() ? std::string("0") : t.digits) + "e" + std::to_string(t.exp10);
     return oracle(std::strtold(text.c_str(), nullptr));
 }
 
@@ -765,7 +761,7 @@ std::string show(const DecimalText& t)
 {
     std::string d = t.digits.size() <= 120 ? t.digits
                                            : t.digits.substr(0, 60) + "...(" + std::to_string(t.digits.size())
-                                                 + " digits)..." + t.digits.substr(t.digits.size() - 40);
+            + " digits)..." + t.digits.substr(t.digits.size() - 40);
     return std::string(t.negative ? "-" : "") + d + "e" + std::to_string(t.exp10);
 }
 
@@ -805,7 +801,8 @@ std::vector<NamedText> rangeEndTexts(Gen& g)
     const Boundary boundaries[] = {
         {"half the smallest subnormal", halfSmallestSubnormal()},
         {"between the two smallest subnormals", midpointAbove(Extended::fromParts(false, 0, 1))},
-        {"between largest subnormal and smallest normal", midpointAbove(Extended::fromParts(false, 0, 0x7FFFFFFFFFFFFFFFu))},
+        {"between largest subnormal and smallest normal",
+         midpointAbove(Extended::fromParts(false, 0, 0x7FFFFFFFFFFFFFFFu))},
         {"just past the smallest normal", midpointAbove(Extended::fromParts(false, 1, kTop))},
         {"half an ulp above the largest finite", midpointAbove(Extended::fromParts(false, 0x7FFE, kOnes))},
         {"just below the largest finite", midpointAbove(Extended::fromParts(false, 0x7FFE, kOnes - 1))},
@@ -917,8 +914,8 @@ struct PowersLD {
     {
         for (int k = 0; k < 4933; ++k) {
             const DecimalText t{false, "1", k};
-            p[static_cast<std::size_t>(k)] =
-                kStrtoldIsExact ? std::strtold(("1e" + std::to_string(k)).c_str(), nullptr) : toLD(exactOracle(t).value);
+            p[static_cast<std::size_t>(k)] = kStrtoldIsExact ? std::strtold(("1e" + std::to_string(k)).c_str(), nullptr)
+                                                             : toLD(exactOracle(t).value);
         }
     }
 };

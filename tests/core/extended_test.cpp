@@ -18,20 +18,14 @@
 namespace brindelor {
 namespace {
 
-constexpr Extended X(bool sign, std::uint16_t exp, std::uint64_t sig)
-{
-    return Extended::fromParts(sign, exp, sig);
-}
+constexpr Extended X(bool sign, std::uint16_t exp, std::uint64_t sig) { return Extended::fromParts(sign, exp, sig); }
 
 constexpr int kBias = Extended::kBias;
 constexpr std::uint64_t kTop = 0x8000000000000000u;
 constexpr std::uint64_t kOnes = 0xFFFFFFFFFFFFFFFFu;
 
 // Power of two, normal range.
-constexpr Extended pow2(int n)
-{
-    return X(false, static_cast<std::uint16_t>(kBias + n), kTop);
-}
+constexpr Extended pow2(int n) { return X(false, static_cast<std::uint16_t>(kBias + n), kTop); }
 
 constexpr Extended kOne = pow2(0);
 constexpr Extended kLargest = X(false, 0x7FFE, kOnes);
@@ -70,15 +64,20 @@ const ArithRow kArithRows[] = {
     // addition and subtraction: ties, carries, sticky bits across exponent gaps
     {"(2^64-1) + 1 carries into the next binade exactly", X(false, 0x403E, kOnes), '+', kOne, pow2(64)},
     {"2^64 + 1 is a tie: stays on even 2^64", pow2(64), '+', kOne, pow2(64)},
-    {"2^64 + 3 is a tie: up to even 2^64+4", pow2(64), '+', X(false, 0x4000, 0xC000000000000000), X(false, 0x403F, 0x8000000000000002)},
-    {"2^64 + (1 + 2^-60), just over the tie: up", pow2(64), '+', X(false, 0x3FFF, 0x8000000000000008), X(false, 0x403F, 0x8000000000000001)},
+    {"2^64 + 3 is a tie: up to even 2^64+4", pow2(64), '+', X(false, 0x4000, 0xC000000000000000),
+     X(false, 0x403F, 0x8000000000000002)},
+    {"2^64 + (1 + 2^-60), just over the tie: up", pow2(64), '+', X(false, 0x3FFF, 0x8000000000000008),
+     X(false, 0x403F, 0x8000000000000001)},
     {"(2^64-1) + 2 = 2^64+1 after the carry: tie, even", X(false, 0x403E, kOnes), '+', pow2(1), pow2(64)},
     {"1 - 2^-65 is a tie: stays on even 1", kOne, '-', pow2(-65), kOne},
-    {"1 - 2^-65(1+2^-63), gap 65, just over the tie: down", kOne, '-', X(false, 0x3FBE, 0x8000000000000001), X(false, 0x3FFE, kOnes)},
-    {"1 - 3*2^-66, gap 65, the rounding bit only appears after renormalising", kOne, '-', X(false, 0x3FBE, 0xC000000000000000), X(false, 0x3FFE, kOnes)},
+    {"1 - 2^-65(1+2^-63), gap 65, just over the tie: down", kOne, '-', X(false, 0x3FBE, 0x8000000000000001),
+     X(false, 0x3FFE, kOnes)},
+    {"1 - 3*2^-66, gap 65, the rounding bit only appears after renormalising", kOne, '-',
+     X(false, 0x3FBE, 0xC000000000000000), X(false, 0x3FFE, kOnes)},
     {"1 - 2^-200: far below the rounding bit", kOne, '-', pow2(-200), kOne},
     {"2^100 + 2^-100: sticky only", pow2(100), '+', pow2(-100), pow2(100)},
-    {"-2^100 + 2^35(1+2^-63): a tie but for the sticky bit 65 places down", X(true, 0x4063, kTop), '+', X(false, 0x4022, 0x8000000000000001), X(true, 0x4062, kOnes)},
+    {"-2^100 + 2^35(1+2^-63): a tie but for the sticky bit 65 places down", X(true, 0x4063, kTop), '+',
+     X(false, 0x4022, 0x8000000000000001), X(true, 0x4062, kOnes)},
     {"x + (-x) is +0", X(false, 0x3FFF, 0xC000000000000000), '+', X(true, 0x3FFF, 0xC000000000000000), X(false, 0, 0)},
     {"(-x) + x is +0", X(true, 0x3FFF, 0xC000000000000000), '+', X(false, 0x3FFF, 0xC000000000000000), X(false, 0, 0)},
     {"x - x is +0", kLargest, '-', kLargest, X(false, 0, 0)},
@@ -96,21 +95,29 @@ const ArithRow kArithRows[] = {
     {"-largest - largest overflows", X(true, 0x7FFE, kOnes), '-', kLargest, kOverflow},
 
     // multiplication
-    {"(2^32+1)^2 = 2^64+2^33+1: tie, even", X(false, 0x401F, 0x8000000080000000), '*', X(false, 0x401F, 0x8000000080000000), X(false, 0x403F, 0x8000000100000000)},
-    {"(2^32+1)(2^32+3) = 2^64+2^34+3: tie, up to even", X(false, 0x401F, 0x8000000080000000), '*', X(false, 0x401F, 0x8000000180000000), X(false, 0x403F, 0x8000000200000002)},
-    {"(1+2^-32)^2 = 1+2^-31+2^-64: tie, even", X(false, 0x3FFF, 0x8000000080000000), '*', X(false, 0x3FFF, 0x8000000080000000), X(false, 0x3FFF, 0x8000000100000000)},
-    {"(1+2^-32)(1+2^-32+2^-63): just over the tie, up", X(false, 0x3FFF, 0x8000000080000000), '*', X(false, 0x3FFF, 0x8000000080000001), X(false, 0x3FFF, 0x8000000100000002)},
-    {"(1/3) * 3 rounds back to 1", X(false, 0x3FFD, 0xAAAAAAAAAAAAAAAB), '*', X(false, 0x4000, 0xC000000000000000), kOne},
-    {"-2 * 3: the sign is the xor", X(true, 0x4000, kTop), '*', X(false, 0x4000, 0xC000000000000000), X(true, 0x4001, 0xC000000000000000)},
+    {"(2^32+1)^2 = 2^64+2^33+1: tie, even", X(false, 0x401F, 0x8000000080000000), '*',
+     X(false, 0x401F, 0x8000000080000000), X(false, 0x403F, 0x8000000100000000)},
+    {"(2^32+1)(2^32+3) = 2^64+2^34+3: tie, up to even", X(false, 0x401F, 0x8000000080000000), '*',
+     X(false, 0x401F, 0x8000000180000000), X(false, 0x403F, 0x8000000200000002)},
+    {"(1+2^-32)^2 = 1+2^-31+2^-64: tie, even", X(false, 0x3FFF, 0x8000000080000000), '*',
+     X(false, 0x3FFF, 0x8000000080000000), X(false, 0x3FFF, 0x8000000100000000)},
+    {"(1+2^-32)(1+2^-32+2^-63): just over the tie, up", X(false, 0x3FFF, 0x8000000080000000), '*',
+     X(false, 0x3FFF, 0x8000000080000001), X(false, 0x3FFF, 0x8000000100000002)},
+    {"(1/3) * 3 rounds back to 1", X(false, 0x3FFD, 0xAAAAAAAAAAAAAAAB), '*', X(false, 0x4000, 0xC000000000000000),
+     kOne},
+    {"-2 * 3: the sign is the xor", X(true, 0x4000, kTop), '*', X(false, 0x4000, 0xC000000000000000),
+     X(true, 0x4001, 0xC000000000000000)},
     {"-0 * 5 is -0", X(true, 0, 0), '*', pow2(2), X(true, 0, 0)},
     {"-0 * -5 is +0", X(true, 0, 0), '*', X(true, 0x4001, 0xA000000000000000), X(false, 0, 0)},
-    {"largest subnormal * (1+2^-63) rounds up into the smallest normal", kLargestSub, '*', X(false, 0x3FFF, 0x8000000000000001), kSmallestNormal},
+    {"largest subnormal * (1+2^-63) rounds up into the smallest normal", kLargestSub, '*',
+     X(false, 0x3FFF, 0x8000000000000001), kSmallestNormal},
     {"smallest normal * 0.5 is subnormal, exact", kSmallestNormal, '*', pow2(-1), X(false, 0, 0x4000000000000000)},
     {"smallest subnormal * 0.5: tie to even 0", kSmallestSub, '*', pow2(-1), X(false, 0, 0)},
     {"-smallest subnormal * 0.5: tie to -0", X(true, 0, 1), '*', pow2(-1), X(true, 0, 0)},
     {"smallest subnormal * 0.75: up", kSmallestSub, '*', X(false, 0x3FFE, 0xC000000000000000), kSmallestSub},
     {"3 smallest subnormals * 0.5: tie to even 2", X(false, 0, 3), '*', pow2(-1), X(false, 0, 2)},
-    {"subnormal 0x5555... * 3: exact, into the normal range", X(false, 0, 0x5555555555555555), '*', X(false, 0x4000, 0xC000000000000000), X(false, 1, kOnes)},
+    {"subnormal 0x5555... * 3: exact, into the normal range", X(false, 0, 0x5555555555555555), '*',
+     X(false, 0x4000, 0xC000000000000000), X(false, 1, kOnes)},
     {"smallest normal squared underflows to 0", kSmallestNormal, '*', kSmallestNormal, X(false, 0, 0)},
     {"largest finite * 1", kLargest, '*', kOne, kLargest},
     {"largest finite * (1+2^-63) overflows", kLargest, '*', X(false, 0x3FFF, 0x8000000000000001), kOverflow},
@@ -122,10 +129,13 @@ const ArithRow kArithRows[] = {
     {"2 / 3", pow2(1), '/', X(false, 0x4000, 0xC000000000000000), X(false, 0x3FFE, 0xAAAAAAAAAAAAAAAB)},
     {"-6 / 3", X(true, 0x4001, 0xC000000000000000), '/', X(false, 0x4000, 0xC000000000000000), X(true, 0x4000, kTop)},
     {"0 / -5 is -0", X(false, 0, 0), '/', X(true, 0x4001, 0xA000000000000000), X(true, 0, 0)},
-    {"(2^64-1) / (2^63+1)", X(false, 0x403E, kOnes), '/', X(false, 0x403E, 0x8000000000000001), X(false, 0x3FFF, 0xFFFFFFFFFFFFFFFD)},
+    {"(2^64-1) / (2^63+1)", X(false, 0x403E, kOnes), '/', X(false, 0x403E, 0x8000000000000001),
+     X(false, 0x3FFF, 0xFFFFFFFFFFFFFFFD)},
     {"smallest subnormal / 2: tie to even 0", kSmallestSub, '/', pow2(1), X(false, 0, 0)},
-    {"15 smallest subnormals / 10: tie to even 2", X(false, 0, 15), '/', X(false, 0x4002, 0xA000000000000000), X(false, 0, 2)},
-    {"smallest normal / 3 rounds as a subnormal", kSmallestNormal, '/', X(false, 0x4000, 0xC000000000000000), X(false, 0, 0x2AAAAAAAAAAAAAAB)},
+    {"15 smallest subnormals / 10: tie to even 2", X(false, 0, 15), '/', X(false, 0x4002, 0xA000000000000000),
+     X(false, 0, 2)},
+    {"smallest normal / 3 rounds as a subnormal", kSmallestNormal, '/', X(false, 0x4000, 0xC000000000000000),
+     X(false, 0, 0x2AAAAAAAAAAAAAAB)},
     {"1 / largest finite is subnormal", kOne, '/', kLargest, X(false, 0, 0x2000000000000000)},
     {"smallest subnormal / largest finite underflows to 0", kSmallestSub, '/', kLargest, X(false, 0, 0)},
     {"largest finite / 0.5 overflows", kLargest, '/', pow2(-1), kOverflow},
@@ -194,9 +204,11 @@ TEST(ExtendedCompare, OrderTable)
         {"a negative subnormal is below +0", X(true, 0, 1), X(false, 0, 0), std::weak_ordering::less},
         {"largest subnormal below the smallest normal", kLargestSub, kSmallestNormal, std::weak_ordering::less},
         {"the negatives reverse it", X(true, 0, 0x7FFFFFFFFFFFFFFFu), X(true, 1, kTop), std::weak_ordering::greater},
-        {"same exponent, last bit decides", X(false, 0x3FFF, kTop), X(false, 0x3FFF, kTop + 1), std::weak_ordering::less},
+        {"same exponent, last bit decides", X(false, 0x3FFF, kTop), X(false, 0x3FFF, kTop + 1),
+         std::weak_ordering::less},
         {"negative last bit", X(true, 0x3FFF, kTop), X(true, 0x3FFF, kTop + 1), std::weak_ordering::greater},
-        {"equal values", X(false, 0x4000, 0xC000000000000000), X(false, 0x4000, 0xC000000000000000), std::weak_ordering::equivalent},
+        {"equal values", X(false, 0x4000, 0xC000000000000000), X(false, 0x4000, 0xC000000000000000),
+         std::weak_ordering::equivalent},
         {"opposite signs", X(true, 0x7FFE, kOnes), kSmallestSub, std::weak_ordering::less},
         {"exponent before significand", X(false, 0x4000, kTop), X(false, 0x3FFF, kOnes), std::weak_ordering::greater},
     };
@@ -223,8 +235,8 @@ TEST(ExtendedConvert, FromFloatIsExact)
     EXPECT_TRUE(sameBits(Extended::fromFloat(1.0f), kOne));
     EXPECT_TRUE(sameBits(Extended::fromFloat(-0.0f), X(true, 0, 0)));
     EXPECT_TRUE(sameBits(Extended::fromFloat(L::denorm_min()), pow2(-149)));
-    EXPECT_TRUE(sameBits(Extended::fromFloat(std::bit_cast<float>(0x007FFFFFu)),
-                         X(false, kBias - 127, 0x7FFFFFull << 41)));
+    EXPECT_TRUE(
+        sameBits(Extended::fromFloat(std::bit_cast<float>(0x007FFFFFu)), X(false, kBias - 127, 0x7FFFFFull << 41)));
     EXPECT_TRUE(sameBits(Extended::fromFloat(L::min()), pow2(-126)));
     EXPECT_TRUE(sameBits(Extended::fromFloat(-L::max()), X(true, kBias + 127, 0xFFFFFF0000000000u)));
     EXPECT_THROW(Extended::fromFloat(L::infinity()), FloatInvalidError);
@@ -333,10 +345,7 @@ TEST(ExtendedRound, ToIntegralTiesToEvenKeepsSign)
     }
 }
 
-std::string repeat(char c, std::size_t n)
-{
-    return std::string(n, c);
-}
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
 // 1 + 2^-64, exactly: the halfway point between 1 and the next value up.
 const std::string kOneMidpoint = "10000000000000000000542101086242752217003726400434970855712890625"; // * 10^-64
@@ -356,12 +365,16 @@ TEST(ExtendedDecimal, FromDecimalTable)
         {"0.1", false, "1", -1, X(false, 0x3FFB, 0xCCCCCCCCCCCCCCCDu)},
         {"-0.1", true, "1", -1, X(true, 0x3FFB, 0xCCCCCCCCCCCCCCCDu)},
         {"1e-27, the last exact divisor", false, "1", -27, X(false, 0x3FA5, 0x9E74D1B791E07E48u)},
-        {"21 digits, e-40: the big-integer path", false, "123456789012345678901", -40, X(false, 0x3FBC, 0xE9340A3957FFCC21u)},
+        {"21 digits, e-40: the big-integer path", false, "123456789012345678901", -40,
+         X(false, 0x3FBC, 0xE9340A3957FFCC21u)},
         // N = (Q+1) * 5^q - small: the long division's first quotient guess
         // is one too big and must be corrected by adding the divisor back
-        {"long division adding back, 5^29", false, "773830592395501210446376996220523261204", -29, X(false, 0x401F, 0xE69E96C1FA3DD62Eu)},
-        {"long division adding back, 5^43", false, "1092144807230569215138947400714768455374", -43, X(false, 0x3FF1, 0xE50A13EF3FA48AA5u)},
-        {"long division adding back, 5^58", false, "721417407114230027065183847803930431679", -58, X(false, 0x3FBF, 0xAA5701AA92C1DE6Fu)},
+        {"long division adding back, 5^29", false, "773830592395501210446376996220523261204", -29,
+         X(false, 0x401F, 0xE69E96C1FA3DD62Eu)},
+        {"long division adding back, 5^43", false, "1092144807230569215138947400714768455374", -43,
+         X(false, 0x3FF1, 0xE50A13EF3FA48AA5u)},
+        {"long division adding back, 5^58", false, "721417407114230027065183847803930431679", -58,
+         X(false, 0x3FBF, 0xAA5701AA92C1DE6Fu)},
         {"2^64+1: tie, even", false, "18446744073709551617", 0, pow2(64)},
         {"2^64+3: tie, up to even", false, "18446744073709551619", 0, X(false, 0x403F, 0x8000000000000002u)},
         {"1e4932", false, "1", 4932, X(false, 0x7FFE, 0xD72CB2A95C7EF6CDu)},
@@ -383,8 +396,8 @@ TEST(ExtendedDecimal, FromDecimalTable)
         {"exact midpoint above 1: tie, stays on even 1", false, kOneMidpoint, -64, kOne},
         {"midpoint + 10^-1000000: the digit a million places down decides", false,
          kOneMidpoint + repeat('0', 1000000 - 65) + "1", -1000000, X(false, 0x3FFF, kTop + 1)},
-        {"midpoint - 10^-1000000: down", false,
-         kOneMidpoint.substr(0, 64) + "4" + repeat('9', 1000000 - 64), -1000000, kOne},
+        {"midpoint - 10^-1000000: down", false, kOneMidpoint.substr(0, 64) + "4" + repeat('9', 1000000 - 64), -1000000,
+         kOne},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -400,7 +413,8 @@ TEST(ExtendedDecimal, MegabyteOfDigits)
 {
     // What a pasted megabyte reads as (its speed is the benchmark's business).
     std::string digits(1000000, '7');
-    const Extended small = Extended::fromDecimal(false, digits, -1000000 - 4920); // deep in the small numbers, where most digits count
+    const Extended small =
+        Extended::fromDecimal(false, digits, -1000000 - 4920); // deep in the small numbers, where most digits count
     const Extended unit = Extended::fromDecimal(false, digits, -1000000);
     EXPECT_TRUE(sameBits(unit, Extended::fromDecimal(false, repeat('7', 30), -30)));
     EXPECT_GT(small, X(false, 0, 0));
@@ -411,7 +425,8 @@ TEST(ExtendedDecimal, PowerOfTen)
     // 10^27 = 5^27 * 2^27 is the last exact one; 10^28 is rounded.
     EXPECT_TRUE(sameBits(Extended::powerOfTen(0), kOne));
     EXPECT_TRUE(sameBits(Extended::powerOfTen(1), X(false, 0x4002, 0xA000000000000000u)));
-    EXPECT_TRUE(sameBits(Extended::powerOfTen(27), Extended::fromParts(false, kBias + 89, 7450580596923828125ull << 1)));
+    EXPECT_TRUE(
+        sameBits(Extended::powerOfTen(27), Extended::fromParts(false, kBias + 89, 7450580596923828125ull << 1)));
     EXPECT_TRUE(sameBits(Extended::powerOfTen(28), X(false, 0x405C, 0x813F3978F8940984u)));
     EXPECT_TRUE(sameBits(Extended::powerOfTen(4932), X(false, 0x7FFE, 0xD72CB2A95C7EF6CDu)));
     EXPECT_THROW((void)Extended::powerOfTen(4933), FloatOverflowError);
@@ -442,8 +457,8 @@ TEST(ExtendedDecimal, ToDecimal18Table)
          Extended::fromInt64(111111111111114500) / Extended::fromInt64(10000), false, 111111111111114500u, -4},
         {"2.5", dec("25", -1), false, 250000000000000000u, -17},
         {"10: the first guess lands on 10^18 exactly", dec("1", 1), false, 100000000000000000u, -16},
-        {"10^18 - 0.25 rounds onto 10^18: one digit fewer, exponent up", dec("99999999999999999975", -2),
-         false, 100000000000000000u, 1},
+        {"10^18 - 0.25 rounds onto 10^18: one digit fewer, exponent up", dec("99999999999999999975", -2), false,
+         100000000000000000u, 1},
         {"10^18 - 0.5: tie, even is 10^18", dec("9999999999999999995", -1), false, 100000000000000000u, 1},
         {"10^18 - 0.75 stays below", dec("99999999999999999925", -2), false, 999999999999999999u, 0},
         {"10^17 - 0.5 scales by ten exactly", dec("999999999999999995", -1), false, 999999999999999995u, -1},

@@ -29,6 +29,7 @@ std::u32string decodeAll(std::string_view s)
 
 TEST(Utf8, DecodesStrictlyOneReplacementPerBadByte)
 {
+    // clang-format off
     const struct {
         const char* name;
         std::string bytes;
@@ -53,6 +54,7 @@ TEST(Utf8, DecodesStrictlyOneReplacementPerBadByte)
         {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD", false},
         {"F5 and up", "\xF5\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD", false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(decodeAll(c.bytes), c.chars) << c.name;
         EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.name;
@@ -63,6 +65,8 @@ TEST(Utf8, DecodesStrictlyOneReplacementPerBadByte)
 TEST(Utf8, TheEntryTakesABadByteForNoCharacter)
 {
     const Separators french{",", "\u202F"};
+    // (Unformatted: a hex escape runs on until the next literal starts.)
+    // clang-format off
     // An overlong space is no space: after it nothing can be typed, and
     // reading drops its bytes like any other character.
     EXPECT_TRUE(entryType("1 ", 2, 0, "2", french).accepted);
@@ -71,6 +75,7 @@ TEST(Utf8, TheEntryTakesABadByteForNoCharacter)
     // Nor is a truncated group separator a group.
     EXPECT_FALSE(entryType("1\xE2\x80", 3, 0, "2", french).accepted);
     EXPECT_TRUE(entryPasteKept("1\xE2\x80" "2", french));
+    // clang-format on
 }
 
 } // namespace

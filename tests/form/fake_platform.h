@@ -21,11 +21,7 @@ class FakePlatform;
 
 class FakeBase {
 public:
-    FakeBase(FakePlatform& platform, form::Control& control)
-        : platform_(platform)
-        , control_(control)
-    {
-    }
+    FakeBase(FakePlatform& platform, form::Control& control) : platform_(platform), control_(control) {}
     virtual ~FakeBase() = default;
     form::Control& control() const { return control_; }
 

@@ -188,10 +188,10 @@ TEST(Application, ErrorBoxText)
         {"'1e5' n'est pas une valeur en virgule flottante correcte",
          "'1e5' n'est pas une valeur en virgule flottante correcte."},
         {"erreur 5", "erreur 5."},
-        {"a/", "a/."},            // "/" is 47
+        {"a/", "a/."}, // "/" is 47
         {"Fin.", "Fin."},
-        {"a,", "a,"},             // 44
-        {"a-", "a-"},             // 45
+        {"a,", "a,"}, // 44
+        {"a-", "a-"}, // 45
         {"Attention !", "Attention !"},
         {"(voir)", "(voir)"},
         {"", ""},

@@ -30,8 +30,7 @@ const std::string kInvalid = "Op\u00e9ration en virgule flottante incorrecte.";
 // The window on the fake platform, and the user in front of it.
 class Session {
 public:
-    Session()
-        : app_(platform_, "C:\\Program Files\\Brindelor\\BRINDELOR.EXE")
+    Session() : app_(platform_, "C:\\Program Files\\Brindelor\\BRINDELOR.EXE")
     {
         taux_modif1 = 0;
         taux_modif2 = 0;
@@ -55,10 +54,7 @@ public:
 
     FakeEntry& entry() { return *dynamic_cast<FakeEntry*>(form_->JvCalcEdit1->peer()); }
     std::string entryText() { return form::toUtf8(entry().text); }
-    std::string focusName()
-    {
-        return platform_.focus ? platform_.focus->control().Name() : std::string("(none)");
-    }
+    std::string focusName() { return platform_.focus ? platform_.focus->control().Name() : std::string("(none)"); }
     std::array<std::string, 5> fields()
     {
         return {form_->Edit_taux->Text(), form_->Edit_valeur_13->Text(), form_->Edit_valeur_14->Text(),
@@ -140,10 +136,9 @@ private:
         }
         using Code = Key::Code;
         const std::pair<const char*, Code> codes[] = {
-            {"Escape", Code::Escape}, {"Enter", Code::Enter}, {"Tab", Code::Tab},
-            {"Backtab", Code::Backtab}, {"Up", Code::Up}, {"Down", Code::Down},
-            {"Left", Code::Left}, {"Right", Code::Right}, {"Delete", Code::Delete},
-            {"Backspace", Code::Backspace}, {"F4", Code::F4},
+            {"Escape", Code::Escape}, {"Enter", Code::Enter},         {"Tab", Code::Tab},   {"Backtab", Code::Backtab},
+            {"Up", Code::Up},         {"Down", Code::Down},           {"Left", Code::Left}, {"Right", Code::Right},
+            {"Delete", Code::Delete}, {"Backspace", Code::Backspace}, {"F4", Code::F4},
         };
         for (const auto& [n, code] : codes) {
             if (name == n)
@@ -212,6 +207,7 @@ void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
 
 const std::array<std::string, 5> kEmpty{};
 
+// clang-format off
 const Sequence kSequences[] = {
     {"typical road: 100 then K", {"type:100", "click:RadioButton5"},
      {"11,5%", "111,5", "124,32", "123", "1,32"}, 11.5f, 0, "100", "RadioButton5"},
@@ -284,6 +280,7 @@ const Sequence kSequences[] = {
     {"a link click changes nothing", {"type:100", "click:RadioButton5", "click:JvLabel1", "click:JvLabel2"},
      {"11,5%", "111,5", "124,32", "123", "1,32"}, 11.5f, 0, "100", "RadioButton5"},
 };
+// clang-format on
 
 class FormSequence : public testing::TestWithParam<Sequence> {};
 
@@ -323,9 +320,8 @@ TEST(Form, StartsAsTheLayoutSays)
     EXPECT_EQ(session.focusName(), "JvCalcEdit1");
     EXPECT_TRUE(f.RadioButton6->Checked());
     EXPECT_TRUE(f.RadioButton12->Checked());
-    for (form::RadioButton* other : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4,
-                                     f.RadioButton5, f.RadioButton7, f.RadioButton8, f.RadioButton9,
-                                     f.RadioButton10, f.RadioButton11})
+    for (form::RadioButton* other : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4, f.RadioButton5,
+                                     f.RadioButton7, f.RadioButton8, f.RadioButton9, f.RadioButton10, f.RadioButton11})
         EXPECT_FALSE(other->Checked()) << other->Name();
     EXPECT_EQ(session.fields(), kEmpty);
     EXPECT_EQ(taux_modif1, 0.0f);
@@ -383,6 +379,7 @@ constexpr const char* kGroup1 = "GroupBox1";
 constexpr const char* kGroup2 = "GroupBox2";
 constexpr const char* kResults = "GroupBox3";
 
+// clang-format off
 const Component kLayout[] = {
     {"Label3", Kind::Label, kWindow, {25, 190, 67, 13}, "Augmentation", -1, kRegular, kNone, kNone, true, kLeft, ""},
     {"JvLabel2", Kind::LinkLabel, kWindow, {11, 15, 75, 13}, "Tarif de base", -1, kLink, kBlue, kNone, true, kLeft, ""},
@@ -428,6 +425,7 @@ const Component kLayout[] = {
     {"Edit_delta", Kind::Edit, kResults, {107, 102, 75, 21}, "", 3,
      kItalic, kRed, kNone, true, kCentre, "Diff\u00e9rence"},
 };
+// clang-format on
 
 class FormLayout : public testing::TestWithParam<Component> {};
 
@@ -564,6 +562,7 @@ struct Typing {
 
 TEST(Form, TypingReplacesTheLeastAndPutsTheCaretAfter)
 {
+    // clang-format off
     const Typing cases[] = {
         {"between groups", u"1 234,5", 2, 0, u"9", u"1 9234,5", 3, 2, 0},
         {"at the end, past a group", u"1 234,5", 7, 0, u"6", u"1 234,56", 8, 7, 0},
@@ -576,6 +575,7 @@ TEST(Form, TypingReplacesTheLeastAndPutsTheCaretAfter)
         {"over a lone surrogate", u"\xD800" u"5", 0, 1, u"7", u"75", 1, 0, 1},
         {"after spaces a paste left", u"1 000", 5, 0, u"5", u"1 0005", 6, 5, 0},
     };
+    // clang-format on
     for (const Typing& c : cases) {
         SCOPED_TRACE(c.name);
         Session session;

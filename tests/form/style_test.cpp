@@ -200,8 +200,9 @@ TEST_F(StyleManagerTest, PaintingIsAskedForTheFoundResourceOnly)
 
 TEST_F(StyleManagerTest, StyleNamesAreTheStoredNamesInOrder)
 {
-    EXPECT_EQ(manager.StyleNames(), (std::vector<std::string>{"Slate Classico", "Ardoise \u00c9clat", "Fusion Only",
-                                                              "\u0413\u0440\u0438\u0444\u0435\u043b\u044c"}));
+    EXPECT_EQ(manager.StyleNames(),
+              (std::vector<std::string>{"Slate Classico", "Ardoise \u00c9clat", "Fusion Only",
+                                        "\u0413\u0440\u0438\u0444\u0435\u043b\u044c"}));
     styles.resources.clear();
     EXPECT_TRUE(manager.StyleNames().empty());
     EXPECT_FALSE(manager.TrySetStyle("Slate Classico", false));

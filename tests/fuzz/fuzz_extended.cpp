@@ -66,24 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Extended b = operand(data + 11);
     const long double la = x87::toLong(a), lb = x87::toLong(b);
     switch (data[0] % 8) {
-    case 0:
-        compare([&] { return a + b; }, la + lb);
-        break;
-    case 1:
-        compare([&] { return a - b; }, la - lb);
-        break;
-    case 2:
-        compare([&] { return a * b; }, la * lb);
-        break;
-    case 3:
-        compare([&] { return a / b; }, la / lb);
-        break;
-    case 4:
-        check((a < b) == (la < lb) && (a == b) == (la == lb));
-        break;
-    case 5:
-        compare([&] { return a.roundToIntegral(); }, std::nearbyint(la));
-        break;
+    case 0: compare([&] { return a + b; }, la + lb); break;
+    case 1: compare([&] { return a - b; }, la - lb); break;
+    case 2: compare([&] { return a * b; }, la * lb); break;
+    case 3: compare([&] { return a / b; }, la / lb); break;
+    case 4: check((a < b) == (la < lb) && (a == b) == (la == lb)); break;
+    case 5: compare([&] { return a.roundToIntegral(); }, std::nearbyint(la)); break;
     case 6: {
         const long double r = std::nearbyint(la);
         const bool fits = r >= -9223372036854775808.0L && r < 9223372036854775808.0L;

@@ -35,10 +35,7 @@ public:
         return n;
     }
 
-    bool bit(std::size_t i) const
-    {
-        return i / 32 < limbs_.size() && ((limbs_[i / 32] >> (i % 32)) & 1u) != 0;
-    }
+    bool bit(std::size_t i) const { return i / 32 < limbs_.size() && ((limbs_[i / 32] >> (i % 32)) & 1u) != 0; }
 
     // this = this * m + add
     void mulAdd(std::uint32_t m, std::uint32_t add)

@@ -23,10 +23,7 @@ namespace {
 const QString kNnbsp = QStringLiteral("\u202F");
 
 // "1_234,5" with the French group separator in place of "_".
-QString fr(const char* text)
-{
-    return QString::fromUtf8(text).replace(u'_', kNnbsp);
-}
+QString fr(const char* text) { return QString::fromUtf8(text).replace(u'_', kNnbsp); }
 
 // The columns where the entry's text area has ink (pixels far from the
 // background), as [first, last]; (-1, -1) when there is none.
@@ -40,7 +37,7 @@ std::pair<int, int> inkColumns(QWidget* entry, int textAreaRight)
         for (int y = 4; y < image.height() - 4; ++y) {
             const QRgb p = image.pixel(x, y);
             const int distance = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background))
-                                 + std::abs(qBlue(p) - qBlue(background));
+                + std::abs(qBlue(p) - qBlue(background));
             if (distance > 200) {
                 if (first < 0)
                     first = x;
@@ -60,10 +57,7 @@ class CalcEditTest : public QObject {
     WindowFixture f;
 
     brindelor::ui::CalculatorPopup* popup() const { return f.popup(); }
-    QToolButton* calcKey(const char* name) const
-    {
-        return popup()->findChild<QToolButton*>(QString::fromLatin1(name));
-    }
+    QToolButton* calcKey(const char* name) const { return popup()->findChild<QToolButton*>(QString::fromLatin1(name)); }
 
 private slots:
     void init() { f.open(); }
@@ -117,6 +111,7 @@ void CalcEditTest::typing_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("beeps");
 
+    // clang-format off
     QTest::newRow("12,345: third decimal refused") << "12,345" << "12,34" << 1;
     QTest::newRow("12.5: point enters the comma") << "12.5" << "12,5" << 0;
     QTest::newRow("1a2: letter refused") << "1a2" << "12" << 1;
@@ -127,6 +122,7 @@ void CalcEditTest::typing_data()
     QTest::newRow("1.2,3: second separator refused") << "1.2,3" << "1,23" << 1;
     QTest::newRow("space refused") << " " << "" << 1;
     QTest::newRow("1<Enter>2: Enter does nothing") << "1\r2" << "12" << 0;
+    // clang-format on
 }
 
 void CalcEditTest::typing()
@@ -149,12 +145,14 @@ void CalcEditTest::typingWhatQtWouldInsert_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("beeps");
 
+    // clang-format off
     QTest::newRow("zero-width space refused") << "\u200B" << int(Qt::NoModifier) << "12" << 1;
     QTest::newRow("ZWJ with Ctrl+Shift refused") << "\u200D" << int(Qt::ControlModifier | Qt::ShiftModifier) << "12" << 1;
     QTest::newRow("private use refused") << "\uE000" << int(Qt::NoModifier) << "12" << 1;
     QTest::newRow("Alt+5 types 5") << "5" << int(Qt::AltModifier) << "125" << 0;
     QTest::newRow("Alt+a refused") << "a" << int(Qt::AltModifier) << "12" << 1;
     QTest::newRow("Ctrl+5 types nothing") << "5" << int(Qt::ControlModifier) << "12" << 0;
+    // clang-format on
 }
 
 void CalcEditTest::typingWhatQtWouldInsert()
@@ -251,14 +249,18 @@ void CalcEditTest::undoSteps_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QStringList>("undone");
 
+    // clang-format off
     QTest::newRow("typing in a row is one step") << "123" << "" << "123" << QStringList{""};
     QTest::newRow("the decimal key is typing too") << "1.5" << "" << "1,5" << QStringList{""};
     QTest::newRow("a caret move separates") << "12<3" << "" << "132" << QStringList{"12", ""};
+    // clang-format on
     // The rule puts a "1" typed into "11" after both: still one step.
+    // clang-format off
     QTest::newRow("typing where the rule inserts beside the caret") << "11<11" << "" << "1111"
                                                                     << QStringList{"11", ""};
     QTest::newRow("a paste is its own step") << "1v4" << "23" << "1234" << QStringList{"123", "1", ""};
     QTest::newRow("typing over a selection brings it back") << "12345*9" << "" << "9" << QStringList{"12345", ""};
+    // clang-format on
 }
 
 void CalcEditTest::undoSteps()
@@ -310,6 +312,7 @@ void CalcEditTest::rewriting_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("shown");
 
+    // clang-format off
     QTest::newRow("fr 1234,5") << "1234,5" << fr("1_234,5") << fr("1_234,5");
     QTest::newRow("fr 1234567") << "1234567" << fr("1_234_567") << fr("1_234_567");
     QTest::newRow("fr -1234,5") << "-1234,5" << fr("-1_234,5") << fr("-1_234,5");
@@ -320,6 +323,7 @@ void CalcEditTest::rewriting_data()
     QTest::newRow("empty shows 0") << "" << "" << "0";
     QTest::newRow("-0 empties") << "-0" << "" << "0";
     QTest::newRow("lone sign reads 0") << "-" << "" << "0";
+    // clang-format on
 }
 
 void CalcEditTest::rewriting()
@@ -390,6 +394,7 @@ void CalcEditTest::paste_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("beeps");
 
+    // clang-format off
     QTest::newRow("Ctrl+V 1234,56") << "ctrl+v" << "" << false << "1234,56" << "1234,56" << 0;
     QTest::newRow("Ctrl+V 12,345 keeps three decimals") << "ctrl+v" << "" << false << "12,345" << "12,345" << 0;
     QTest::newRow("Ctrl+V grouped 1 234,5") << "ctrl+v" << "" << false << "1 234,5" << "1 234,5" << 0;
@@ -404,6 +409,7 @@ void CalcEditTest::paste_data()
     QTest::newRow("Shift+Insert 9,9,9 undone") << "shift+insert" << "1" << false << "9,9,9" << "1" << 1;
     QTest::newRow("menu Coller 1234") << "menu" << "" << false << "1234" << "1234" << 0;
     QTest::newRow("menu Coller 1,2,3 undone") << "menu" << "7" << false << "1,2,3" << "7" << 1;
+    // clang-format on
 }
 
 // A pasted "1 000" keeps its plain spaces; they must not lock the entry.
@@ -471,9 +477,11 @@ void CalcEditTest::drop_data()
     QTest::addColumn<QString>("dropped");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("beeps");
+    // clang-format off
     QTest::newRow("12 kept") << "12" << "512" << 0;
     QTest::newRow("1,2,3 undone") << "1,2,3" << "5" << 1;
     QTest::newRow("-1 after a digit undone") << "-1" << "5" << 1;
+    // clang-format on
 }
 
 void CalcEditTest::drop()
@@ -504,8 +512,10 @@ void CalcEditTest::drop()
 void CalcEditTest::selectionPaste_data()
 {
     QTest::addColumn<bool>("byKey");
+    // clang-format off
     QTest::newRow("middle button") << false;
     QTest::newRow("Ctrl+Shift+Insert") << true;
+    // clang-format on
 }
 
 void CalcEditTest::selectionPaste()
@@ -587,13 +597,17 @@ void CalcEditTest::inputMethodCommitReplaces_data()
     QTest::addColumn<int>("cursor");
     QTest::addColumn<int>("beeps");
 
+    // clang-format off
     QTest::newRow("plain commit") << "^>" << "67" << 0 << 0 << "1672345" << 3 << 0;
     QTest::newRow("the two before the caret") << "" << "9" << -3 << 2 << "1295" << 3 << 0;
     QTest::newRow("the one after the caret") << "^>" << "67" << 0 << 1 << "167345" << 3 << 0;
     QTest::newRow("no commit: removed") << "" << "" << -2 << 2 << "123" << 3 << 0;
     QTest::newRow("beyond the end: up to it") << "<" << "9" << 0 << 9 << "12349" << 5 << 0;
+    // clang-format on
     // The range stays selected, as typing over it would have replaced it.
+    // clang-format off
     QTest::newRow("a letter refused, nothing replaced") << "" << "a" << -3 << 2 << "12345" << 4 << 1;
+    // clang-format on
 }
 
 void CalcEditTest::inputMethodCommitReplaces()
@@ -653,8 +667,10 @@ void CalcEditTest::megabytePaste()
 void CalcEditTest::calculatorOpens_data()
 {
     QTest::addColumn<bool>("nearBottom");
+    // clang-format off
     QTest::newRow("below the entry") << false;
     QTest::newRow("above when no room below") << true;
+    // clang-format on
 }
 
 void CalcEditTest::calculatorOpens()
@@ -701,6 +717,7 @@ void CalcEditTest::calculatorAccepts_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("after");
 
+    // clang-format off
     QTest::newRow("12+3=") << "" << "12+3=" << "15";
     QTest::newRow("12+3 Enter") << "" << "12+3\r" << "15";
     QTest::newRow("200+10%") << "" << "200+10%" << "220";
@@ -715,6 +732,7 @@ void CalcEditTest::calculatorAccepts_data()
     QTest::newRow("starts from the entry: 1234,5, *2=") << "1234,5" << "*2=" << fr("2_469");
     QTest::newRow("Backspace and C") << "" << "129\bc45=" << "45";
     QTest::newRow("= alone keeps the value") << "42" << "=" << "42";
+    // clang-format on
 }
 
 void CalcEditTest::calculatorAccepts()
@@ -752,8 +770,7 @@ void CalcEditTest::calculatorByClicks()
     QCOMPARE(f.entry()->text(), QStringLiteral("1,5"));
 
     f.click(f.entry()->dropDownButton());
-    for (const char* name : {"key2", "keyPoint", "key5", "keyMultiply", "key4", "keyBackspace", "key2",
-                             "keyPercent"})
+    for (const char* name : {"key2", "keyPoint", "key5", "keyMultiply", "key4", "keyBackspace", "key2", "keyPercent"})
         f.click(calcKey(name));
     QVERIFY(!f.entry()->isCalculatorOpen());
     QCOMPARE(f.entry()->text(), QStringLiteral("0,05"));
@@ -766,10 +783,12 @@ void CalcEditTest::calculatorDiscards_data()
     QTest::addColumn<QString>("focus");
 
     // Escape also reaches the window's key preview, which clears the entry.
+    // clang-format off
     QTest::newRow("Escape") << "escape" << "" << "JvCalcEdit1";
     QTest::newRow("click elsewhere") << "click" << "100" << "JvCalcEdit1";
     QTest::newRow("Tab moves on") << "tab" << "100" << "RadioButton6";
     QTest::newRow("Alt+Down again") << "alt+down" << "100" << "JvCalcEdit1";
+    // clang-format on
 }
 
 void CalcEditTest::calculatorDiscards()
@@ -820,8 +839,10 @@ void CalcEditTest::calculatorErrorUntilClear()
 void CalcEditTest::calculatorFromATextBeyondTheRange_data()
 {
     QTest::addColumn<bool>("byButton");
+    // clang-format off
     QTest::newRow("Alt+Down") << false;
     QTest::newRow("drop-down button") << true;
+    // clang-format on
 }
 
 void CalcEditTest::calculatorFromATextBeyondTheRange()

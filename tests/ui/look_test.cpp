@@ -31,8 +31,8 @@
 
 using brindelor::test::WindowFixture;
 using brindelor::ui::fromUtf8;
-using brindelor::widgets::LinkLabel;
 using brindelor::ui::StyleManager;
+using brindelor::widgets::LinkLabel;
 namespace form = brindelor::form;
 
 namespace {
@@ -132,13 +132,14 @@ std::optional<CaptionArea> captionArea(QWidget* w)
 {
     if (auto* link = qobject_cast<LinkLabel*>(w)) {
         const int shadow = link->hasShadow() ? LinkLabel::kShadowOffset : 0;
-        return CaptionArea{link->caption(), {link->font(), link->hotTrackFont()},
+        return CaptionArea{link->caption(),
+                           {link->font(), link->hotTrackFont()},
                            link->rect().adjusted(0, 0, -shadow, -shadow),
                            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine};
     }
     if (auto* label = qobject_cast<QLabel*>(w))
-        return CaptionArea{label->text(), {label->font()}, label->contentsRect(),
-                           static_cast<int>(label->alignment().toInt())};
+        return CaptionArea{
+            label->text(), {label->font()}, label->contentsRect(), static_cast<int>(label->alignment().toInt())};
     if (auto* radio = qobject_cast<QRadioButton*>(w)) {
         QStyleOptionButton opt;
         opt.initFrom(radio);
@@ -153,8 +154,7 @@ std::optional<CaptionArea> captionArea(QWidget* w)
         opt.textAlignment = box->alignment();
         opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         opt.lineWidth = 1;
-        QRect label =
-            box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+        QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
         // Slate pads the caption's gap in the top line by 2 px either side.
         if (qobject_cast<const brindelor::widgets::SlateStyle*>(box->style()))
             label.adjust(2, 0, -2, 0);
@@ -195,8 +195,7 @@ QStringList departures(const form::Control& c)
     if (w->parentWidget() != widgetOf(*c.parent()))
         problem(QStringLiteral("parent %1").arg(w->parentWidget() ? w->parentWidget()->objectName() : QString()));
     if (w->geometry() != brindelor::ui::toQRect(c.bounds))
-        problem(QStringLiteral("at %1,%2 %3x%4")
-                    .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()));
+        problem(QStringLiteral("at %1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()));
     if (w->isHidden() == c.visible)
         problem(w->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
     if (const std::optional<QString> caption = captionOf(w); caption && *caption != fromUtf8(c.caption))
@@ -258,9 +257,14 @@ QString cutCaption(QWidget* w)
         if (!caption->area.contains(ink) || !w->rect().contains(ink))
             return QStringLiteral("\"%1\" inks %2,%3 %4x%5, outside %6,%7 %8x%9")
                 .arg(caption->text)
-                .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
-                .arg(caption->area.x()).arg(caption->area.y())
-                .arg(caption->area.width()).arg(caption->area.height());
+                .arg(ink.x())
+                .arg(ink.y())
+                .arg(ink.width())
+                .arg(ink.height())
+                .arg(caption->area.x())
+                .arg(caption->area.y())
+                .arg(caption->area.width())
+                .arg(caption->area.height());
     }
     return {};
 }
@@ -449,8 +453,7 @@ void LookTest::controlsFollowTheirComponents()
     for (const QWidget* child : f.window()->findChildren<QWidget*>()) {
         const bool component = std::any_of(components(f).begin(), components(f).end(),
                                            [child](const form::Control* c) { return widgetOf(*c) == child; });
-        QVERIFY2(component || child->parentWidget() == f.entry() || child->isWindow(),
-                 qPrintable(child->objectName()));
+        QVERIFY2(component || child->parentWidget() == f.entry() || child->isWindow(), qPrintable(child->objectName()));
     }
 }
 

@@ -57,10 +57,7 @@ namespace ui = brindelor::ui;
 // standard distributions do not promise.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed)
-        : state_(seed)
-    {
-    }
+    explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next()
     {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -71,7 +68,8 @@ public:
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool percent(int p) { return below(100) < p; }
-    template <typename T> const T& pick(const std::vector<T>& items)
+    template <typename T>
+    const T& pick(const std::vector<T>& items)
     {
         return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
     }
@@ -201,12 +199,7 @@ void onFatalSignal(int sig)
 // Aborts with the log when one event takes longer than the limit: a hang.
 class Watchdog {
 public:
-    Watchdog(EventLog& log, int limitSeconds)
-        : log_(log)
-        , limit_(limitSeconds)
-        , thread_([this] { watch(); })
-    {
-    }
+    Watchdog(EventLog& log, int limitSeconds) : log_(log), limit_(limitSeconds), thread_([this] { watch(); }) {}
     ~Watchdog()
     {
         {
@@ -222,8 +215,7 @@ public:
 private:
     static std::int64_t now()
     {
-        return std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
     void watch()
@@ -268,12 +260,12 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 struct Event {
     QString what;
     std::function<void()> send;
-    bool key = false;    // goes to the focus widget (or the open popup)
+    bool key = false; // goes to the focus widget (or the open popup)
     bool escape = false;
     bool tab = false;
-    bool altDown = false; // opens the calculator, closes it when open
-    bool altUp = false;   // closes it
-    QWidget* link = nullptr; // a link label clicked
+    bool altDown = false;          // opens the calculator, closes it when open
+    bool altUp = false;            // closes it
+    QWidget* link = nullptr;       // a link label clicked
     std::optional<QString> typed;  // the text of a character key
     std::optional<QString> pasted; // the clipboard of a Ctrl+V
 };
@@ -288,15 +280,13 @@ struct Run {
 
 class Session {
 public:
-    Session(WindowFixture& fixture, std::uint64_t seed)
-        : f_(fixture)
-        , rng_(seed)
+    Session(WindowFixture& fixture, std::uint64_t seed) : f_(fixture), rng_(seed)
     {
         QWidget* w = f_.window();
-        groups_[0] = {f_.w.RadioButton1, f_.w.RadioButton2, f_.w.RadioButton3, f_.w.RadioButton4, f_.w.RadioButton5,
-                      f_.w.RadioButton6};
-        groups_[1] = {f_.w.RadioButton7, f_.w.RadioButton8, f_.w.RadioButton9, f_.w.RadioButton10, f_.w.RadioButton11,
-                      f_.w.RadioButton12};
+        groups_[0] = {f_.w.RadioButton1, f_.w.RadioButton2, f_.w.RadioButton3,
+                      f_.w.RadioButton4, f_.w.RadioButton5, f_.w.RadioButton6};
+        groups_[1] = {f_.w.RadioButton7,  f_.w.RadioButton8,  f_.w.RadioButton9,
+                      f_.w.RadioButton10, f_.w.RadioButton11, f_.w.RadioButton12};
         outputs_ = {f_.w.Edit_taux, f_.w.Edit_valeur_13, f_.w.Edit_valeur_14, f_.w.Edit_valeur_14_JO, f_.w.Edit_delta};
         links_ = {w->findChild<QWidget*>(QStringLiteral("JvLabel1")),
                   w->findChild<QWidget*>(QStringLiteral("JvLabel2"))};
@@ -306,8 +296,7 @@ public:
             for (QRadioButton* option : group) {
                 QObject::connect(option, &QAbstractButton::toggled, option, [this](bool checked) {
                     if (checked)
-                        runs_.push_back({f_.entry()->text(), checkedRate(0), checkedRate(1),
-                                         f_.entry()->hasFocus()});
+                        runs_.push_back({f_.entry()->text(), checkedRate(0), checkedRate(1), f_.entry()->hasFocus()});
                 });
             }
         }
@@ -372,7 +361,11 @@ public:
             {calculator ? 12 : 3, [this] { return typed(rng_.pick(calculatorChars())); }},
             {5, [this] { return typed(QString(QChar(rng_.pick(letters())))); }},
             {2, [this] { return typedUnicode(); }},
-            {1, [this] { return typed(QString(QChar(rng_.percent(50) ? u'0' + rng_.below(10) : rng_.pick(letters()))), Qt::AltModifier); }},
+            {1,
+             [this] {
+                 return typed(QString(QChar(rng_.percent(50) ? u'0' + rng_.below(10) : rng_.pick(letters()))),
+                              Qt::AltModifier);
+             }},
             {6, [this] { return keyEvent(Qt::Key_Backspace); }},
             {3, [this] { return keyEvent(Qt::Key_Delete); }},
             {3, [this] { return keyEvent(Qt::Key_Escape); }},
@@ -380,7 +373,10 @@ public:
             {4, [this] { return keyEvent(Qt::Key_Tab); }},
             {3, [this] { return keyEvent(Qt::Key_Backtab); }},
             {10, [this] { return keyEvent(rng_.pick(arrows())); }},
-            {3, [this] { return keyEvent(rng_.pick(editingKeys()), rng_.percent(30) ? Qt::ShiftModifier : Qt::NoModifier); }},
+            {3,
+             [this] {
+                 return keyEvent(rng_.pick(editingKeys()), rng_.percent(30) ? Qt::ShiftModifier : Qt::NoModifier);
+             }},
             {3, [this] { return keyEvent(rng_.percent(80) ? Qt::Key_Down : Qt::Key_Up, Qt::AltModifier); }},
             {2, [this] { return keyEvent(Qt::Key_A, Qt::ControlModifier); }},
             {8, [this] { return paste(); }},
@@ -424,8 +420,7 @@ public:
     {
         return QStringLiteral("entry %1, focus %2, calculator %3, fields %4")
             .arg(shown(f_.entry()->text()), focusName(),
-                 f_.entry()->isCalculatorOpen() ? f_.popup()->displayText()
-                                                : QStringLiteral("closed"),
+                 f_.entry()->isCalculatorOpen() ? f_.popup()->displayText() : QStringLiteral("closed"),
                  shownFields(f_.fields()));
     }
 
@@ -510,9 +505,8 @@ private:
             expected = io.fields;
         }
         if (button1Clicks_ != static_cast<int>(runs_.size()))
-            problems << QStringLiteral("%1 computations for %2 changes of choice")
-                            .arg(button1Clicks_)
-                            .arg(runs_.size());
+            problems
+                << QStringLiteral("%1 computations for %2 changes of choice").arg(button1Clicks_).arg(runs_.size());
         int changedGroups = 0;
         for (int g = 0; g < 2; ++g)
             changedGroups += before.checked[static_cast<std::size_t>(g)] != checkedOption(g) ? 1 : 0;
@@ -598,8 +592,7 @@ private:
                                                                     : QStringLiteral("closed"));
         }
         const bool toggles = event.altDown || (event.altUp && before.calculatorOpen);
-        if (toggles && plain && before.focus == f_.entry()
-            && f_.entry()->isCalculatorOpen() == before.calculatorOpen)
+        if (toggles && plain && before.focus == f_.entry() && f_.entry()->isCalculatorOpen() == before.calculatorOpen)
             problems << QStringLiteral("Alt+arrow left the calculator %1")
                             .arg(before.calculatorOpen ? QStringLiteral("open") : QStringLiteral("closed"));
     }
@@ -650,7 +643,7 @@ private:
             // typed or refused with a beep.
             const QChar c = inserted.front();
             mayGoIn = c.isPrint() || c.isSurrogate() || c.category() == QChar::Other_Format
-                      || c.category() == QChar::Other_PrivateUse;
+                || c.category() == QChar::Other_PrivateUse;
         } else {
             inserted = *event.pasted;
             if (inserted.isEmpty() && before.selLength == 0)
@@ -671,7 +664,8 @@ private:
         }
         if (text != predicted || beeped != 0) {
             problems << QStringLiteral("%1 into %2 (selection %3+%4) gave %5 with %6 beeps, not %7")
-                            .arg(event.typed ? QStringLiteral("typing") : QStringLiteral("pasting"), shown(before.entryText))
+                            .arg(event.typed ? QStringLiteral("typing") : QStringLiteral("pasting"),
+                                 shown(before.entryText))
                             .arg(before.selStart)
                             .arg(before.selLength)
                             .arg(shown(text))
@@ -691,9 +685,8 @@ private:
         const bool popup = before.menu || before.calculatorOpen;
         if (link && !popup) {
             if (opened_ != QList<QUrl>{link->url()})
-                problems << QStringLiteral("a click on %1 opened %2 addresses")
-                                .arg(link->objectName())
-                                .arg(opened_.size());
+                problems
+                    << QStringLiteral("a click on %1 opened %2 addresses").arg(link->objectName()).arg(opened_.size());
         } else if (!link && !opened_.isEmpty()) {
             problems << QStringLiteral("an address was opened by an event not on a link");
         }
@@ -705,10 +698,10 @@ private:
 
     static const std::vector<QString>& calculatorChars()
     {
-        static const std::vector<QString> chars = {
-            QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
-            QStringLiteral("="), QStringLiteral("%"), QStringLiteral("c"), QStringLiteral("C"),
-            QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("e")};
+        static const std::vector<QString> chars = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                                   QStringLiteral("/"), QStringLiteral("="), QStringLiteral("%"),
+                                                   QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("x"),
+                                                   QStringLiteral(" "), QStringLiteral("e")};
         return chars;
     }
     static const std::vector<char16_t>& letters()
@@ -753,20 +746,17 @@ private:
         Qt::Key code = Qt::Key_unknown;
         if (c >= 0x20 && !QChar::isSurrogate(c))
             code = Qt::Key(QChar::toUpper(char32_t(c)));
-        e.send = [this, code, text, modifiers] {
-            QTest::sendKeyEvent(QTest::Click, handle(), code, text, modifiers);
-        };
+        e.send = [this, code, text, modifiers] { QTest::sendKeyEvent(QTest::Click, handle(), code, text, modifiers); };
         return e;
     }
 
     Event typedUnicode()
     {
         static const std::vector<QString> texts = {
-            QStringLiteral("é"), QStringLiteral("€"), QStringLiteral("\u202F"), QStringLiteral("\u00A0"),
-            QStringLiteral("\u0663"), QStringLiteral("\uFF11"), QStringLiteral("\U0001F600"),
-            QString(QChar(0xD83D)), QString(QChar(0xDE00)), QStringLiteral("\u2212"), QStringLiteral("\u200B"),
-            QStringLiteral("\uFFFD"), QString(QChar(0x85)), QString(QChar(0)), QStringLiteral("\u200D"),
-            QStringLiteral("\uE000")};
+            QStringLiteral("é"),      QStringLiteral("€"),      QStringLiteral("\u202F"),     QStringLiteral("\u00A0"),
+            QStringLiteral("\u0663"), QStringLiteral("\uFF11"), QStringLiteral("\U0001F600"), QString(QChar(0xD83D)),
+            QString(QChar(0xDE00)),   QStringLiteral("\u2212"), QStringLiteral("\u200B"),     QStringLiteral("\uFFFD"),
+            QString(QChar(0x85)),     QString(QChar(0)),        QStringLiteral("\u200D"),     QStringLiteral("\uE000")};
         return typed(rng_.pick(texts));
     }
 
@@ -799,13 +789,19 @@ private:
             if (rng_.percent(15))
                 text.prepend(u'-');
         } else if (kind < 60) { // the failure thresholds and their neighbours
-            static const std::vector<QString> edges = {
-                QStringLiteral("922337203685477,59"), QStringLiteral("922337203685477,58"),
-                QStringLiteral("-922337203685477,59"), QStringLiteral("900000000000000"),
-                QStringLiteral("800000000000000"), QStringLiteral("700000000000000"),
-                QStringLiteral("922337203685477,5"), QStringLiteral("922337203685477,495"),
-                QStringLiteral("11111111111111,45"), QStringLiteral("-800000000000000"),
-                QStringLiteral("1e5"), QStringLiteral("0,005"), QStringLiteral("1,005")};
+            static const std::vector<QString> edges = {QStringLiteral("922337203685477,59"),
+                                                       QStringLiteral("922337203685477,58"),
+                                                       QStringLiteral("-922337203685477,59"),
+                                                       QStringLiteral("900000000000000"),
+                                                       QStringLiteral("800000000000000"),
+                                                       QStringLiteral("700000000000000"),
+                                                       QStringLiteral("922337203685477,5"),
+                                                       QStringLiteral("922337203685477,495"),
+                                                       QStringLiteral("11111111111111,45"),
+                                                       QStringLiteral("-800000000000000"),
+                                                       QStringLiteral("1e5"),
+                                                       QStringLiteral("0,005"),
+                                                       QStringLiteral("1,005")};
             text = rng_.pick(edges);
         } else if (kind < 70) { // ASCII garbage
             const int n = rng_.between(1, 20);
@@ -869,8 +865,9 @@ private:
     {
         Event e;
         e.what = QStringLiteral("%1 %2 at %3,%4")
-                     .arg(twice ? QStringLiteral("double-click") : button == Qt::LeftButton ? QStringLiteral("click")
-                                                                                             : QStringLiteral("right-click"),
+                     .arg(twice                          ? QStringLiteral("double-click")
+                              : button == Qt::LeftButton ? QStringLiteral("click")
+                                                         : QStringLiteral("right-click"),
                           what)
                      .arg(at.x())
                      .arg(at.y());
@@ -899,9 +896,11 @@ private:
 
     Event clickOption()
     {
-        QRadioButton* option = groups_[static_cast<std::size_t>(rng_.below(2))][static_cast<std::size_t>(rng_.below(6))];
+        QRadioButton* option =
+            groups_[static_cast<std::size_t>(rng_.below(2))][static_cast<std::size_t>(rng_.below(6))];
         if (rng_.percent(75))
-            return mouse(option, WindowFixture::indicatorOf(option), option->objectName() + QStringLiteral(" indicator"));
+            return mouse(option, WindowFixture::indicatorOf(option),
+                         option->objectName() + QStringLiteral(" indicator"));
         return clickWidget(option, option->objectName());
     }
 
@@ -941,7 +940,8 @@ private:
 
     Event rightClick()
     {
-        QWidget* edit = rng_.percent(50) ? static_cast<QWidget*>(f_.entry()) : outputs_[static_cast<std::size_t>(rng_.below(5))];
+        QWidget* edit =
+            rng_.percent(50) ? static_cast<QWidget*>(f_.entry()) : outputs_[static_cast<std::size_t>(rng_.below(5))];
         Event e = mouse(edit, QPoint(5, edit->height() / 2), edit->objectName(), Qt::RightButton);
         const std::function<void()> send = e.send;
         e.send = [this, edit, send] {
@@ -954,7 +954,8 @@ private:
 
     Event doubleClick()
     {
-        QWidget* edit = rng_.percent(50) ? static_cast<QWidget*>(f_.entry()) : outputs_[static_cast<std::size_t>(rng_.below(5))];
+        QWidget* edit =
+            rng_.percent(50) ? static_cast<QWidget*>(f_.entry()) : outputs_[static_cast<std::size_t>(rng_.below(5))];
         return mouse(edit, QPoint(rng_.between(3, edit->width() - 20), edit->height() / 2), edit->objectName(),
                      Qt::LeftButton, true);
     }

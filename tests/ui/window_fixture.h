@@ -189,15 +189,12 @@ public:
     }
     void clickOption(QRadioButton* option) { click(option, indicatorOf(option)); }
 
-    QRadioButton* option(const QString& name) const
-    {
-        return window()->findChild<QRadioButton*>(name);
-    }
+    QRadioButton* option(const QString& name) const { return window()->findChild<QRadioButton*>(name); }
 
     QStringList fields() const
     {
-        return {w.Edit_taux->text(), w.Edit_valeur_13->text(), w.Edit_valeur_14->text(),
-                w.Edit_valeur_14_JO->text(), w.Edit_delta->text()};
+        return {w.Edit_taux->text(), w.Edit_valeur_13->text(), w.Edit_valeur_14->text(), w.Edit_valeur_14_JO->text(),
+                w.Edit_delta->text()};
     }
 
     // Replaces the entry's text as a user would: focus it with a click,

@@ -75,9 +75,9 @@ void WindowTest::startState()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.entry()));
     QVERIFY(f.w.RadioButton6->isChecked());
     QVERIFY(f.w.RadioButton12->isChecked());
-    for (QRadioButton* other : {f.w.RadioButton1, f.w.RadioButton2, f.w.RadioButton3, f.w.RadioButton4,
-                                f.w.RadioButton5, f.w.RadioButton7, f.w.RadioButton8, f.w.RadioButton9,
-                                f.w.RadioButton10, f.w.RadioButton11})
+    for (QRadioButton* other :
+         {f.w.RadioButton1, f.w.RadioButton2, f.w.RadioButton3, f.w.RadioButton4, f.w.RadioButton5, f.w.RadioButton7,
+          f.w.RadioButton8, f.w.RadioButton9, f.w.RadioButton10, f.w.RadioButton11})
         QVERIFY2(!other->isChecked(), qPrintable(other->objectName()));
     QCOMPARE(taux_modif1, 0.0f);
     QCOMPARE(taux_modif2, 0.0f);
@@ -102,8 +102,8 @@ void WindowTest::eachOptionRunsItsHandler_data()
     QTest::addColumn<QStringList>("expected");
 
     const auto fields = [](const char* a, const char* b, const char* c, const char* d, const char* e) {
-        return QStringList{QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c),
-                           QString::fromUtf8(d), QString::fromUtf8(e)};
+        return QStringList{QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c), QString::fromUtf8(d),
+                           QString::fromUtf8(e)};
     };
     struct Option {
         const char* caption;
@@ -281,9 +281,11 @@ void WindowTest::arrows_data()
     QTest::newRow("effacer left to K") << "RadioButton6" << int(Qt::Key_Left) << "RadioButton5" << 11.5f << 0.0f;
     QTest::newRow("9 down to I") << "RadioButton2" << int(Qt::Key_Down) << "RadioButton3" << 4.6f << 0.0f;
     QTest::newRow("I right to X") << "RadioButton3" << int(Qt::Key_Right) << "RadioButton4" << 8.0f << 0.0f;
-    QTest::newRow("group 2: effacer down to O") << "RadioButton12" << int(Qt::Key_Down) << "RadioButton7" << 0.0f << 0.3f;
+    QTest::newRow("group 2: effacer down to O")
+        << "RadioButton12" << int(Qt::Key_Down) << "RadioButton7" << 0.0f << 0.3f;
     QTest::newRow("group 2: effacer up to K") << "RadioButton12" << int(Qt::Key_Up) << "RadioButton11" << 0.0f << 11.5f;
-    QTest::newRow("group 2: K down to effacer") << "RadioButton11" << int(Qt::Key_Down) << "RadioButton12" << 0.0f << 0.0f;
+    QTest::newRow("group 2: K down to effacer")
+        << "RadioButton11" << int(Qt::Key_Down) << "RadioButton12" << 0.0f << 0.0f;
     QTest::newRow("group 2: 9 left to O") << "RadioButton8" << int(Qt::Key_Left) << "RadioButton7" << 0.0f << 0.3f;
 }
 
@@ -311,8 +313,7 @@ void WindowTest::arrows()
     QCOMPARE(taux_modif1, rate1);
     QCOMPARE(taux_modif2, rate2);
     // The other group keeps its choice.
-    QRadioButton* otherEffacer = target->parentWidget() == f.w.GroupBox1 ? f.w.RadioButton12
-                                                                            : f.w.RadioButton6;
+    QRadioButton* otherEffacer = target->parentWidget() == f.w.GroupBox1 ? f.w.RadioButton12 : f.w.RadioButton6;
     QVERIFY(otherEffacer->isChecked());
 }
 
@@ -350,8 +351,8 @@ void WindowTest::aClickAnywhereInTheBoxSelects()
     QVERIFY(target);
     // The whole box the layout gives it.
     QCOMPARE(target->size(), brindelor::ui::toQRect(target->option().bounds).size());
-    f.click(target, QPoint(at.x() < 0 ? target->width() + at.x() : at.x(),
-                           at.y() < 0 ? target->height() + at.y() : at.y()));
+    f.click(target,
+            QPoint(at.x() < 0 ? target->width() + at.x() : at.x(), at.y() < 0 ? target->height() + at.y() : at.y()));
     QVERIFY(target->isChecked());
     QVERIFY(target->hasFocus());
     QCOMPARE(f.runs, qsizetype(1));
@@ -456,8 +457,9 @@ void WindowTest::escapeThenRecompute()
     f.key(Qt::Key_Escape);
     QCOMPARE(f.fields().at(1), QStringLiteral("111,5"));
     f.clickOption(f.w.RadioButton1);
-    QCOMPARE(f.fields(), (QStringList{QStringLiteral("0,3%"), QStringLiteral("0"), QStringLiteral("0"),
-                                      QStringLiteral("0"), QStringLiteral("0")}));
+    QCOMPARE(f.fields(),
+             (QStringList{QStringLiteral("0,3%"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                          QStringLiteral("0")}));
     QVERIFY(!f.entry()->hasFocus());
     QCOMPARE(f.entry()->unfocusedText(), QStringLiteral("0"));
 }
@@ -473,20 +475,16 @@ void WindowTest::failures_data()
 
     const QStringList untouched(5, QString());
     QTest::newRow("base beyond the range: 922337203685477,59, K")
-        << "922337203685477,59" << false << QStringList{"RadioButton5"} << QStringList{kInvalidOp}
-        << untouched;
+        << "922337203685477,59" << false << QStringList{"RadioButton5"} << QStringList{kInvalidOp} << untouched;
     QTest::newRow("2013 tariff beyond the range: 900000000000000, K")
-        << "900000000000000" << false << QStringList{"RadioButton5"} << QStringList{kInvalidOp}
-        << untouched;
+        << "900000000000000" << false << QStringList{"RadioButton5"} << QStringList{kInvalidOp} << untouched;
     QTest::newRow("compounded tariff beyond the range: 800000000000000, K")
         << "800000000000000" << false << QStringList{"RadioButton5"} << QStringList{kInvalidOp}
         << QStringList{"11,5%", "892000000000000", "", "", ""};
     // The later fields keep the texts of the run before.
     QTest::newRow("compounded tariff beyond the range: 700000000000000, K, K")
-        << "700000000000000" << false << QStringList{"RadioButton5", "RadioButton11"}
-        << QStringList{kInvalidOp}
-        << QStringList{"23%", "861000000000000", "870257500000000", "861000000000000",
-                       "9257500000000"};
+        << "700000000000000" << false << QStringList{"RadioButton5", "RadioButton11"} << QStringList{kInvalidOp}
+        << QStringList{"23%", "861000000000000", "870257500000000", "861000000000000", "9257500000000"};
     QTest::newRow("shown 2014 tariff unreadable: 922337203685477,5, O then effacer")
         << "922337203685477,5" << false << QStringList{"RadioButton1", "RadioButton6"}
         << QStringList{kInvalidOp,
@@ -620,10 +618,10 @@ void WindowTest::frenchContextMenu()
     for (const QAction* action : menu->actions())
         texts << action->text().section(u'\t', 0, 0);
     texts.removeAll(QString());
-    QCOMPARE(texts, (QStringList{QStringLiteral("&Annuler"), QStringLiteral("&Rétablir"),
-                                 QStringLiteral("Co&uper"), QStringLiteral("Cop&ier"),
-                                 QStringLiteral("Co&ller"), QStringLiteral("Supprimer"),
-                                 QStringLiteral("Tout sélectionner")}));
+    QCOMPARE(texts,
+             (QStringList{QStringLiteral("&Annuler"), QStringLiteral("&Rétablir"), QStringLiteral("Co&uper"),
+                          QStringLiteral("Cop&ier"), QStringLiteral("Co&ller"), QStringLiteral("Supprimer"),
+                          QStringLiteral("Tout sélectionner")}));
     f.key(Qt::Key_Escape);
 }
 

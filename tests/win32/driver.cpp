@@ -166,10 +166,7 @@ void addChord(std::vector<INPUT>& inputs, WORD vk, unsigned modifiers)
     }
 }
 
-void send(std::vector<INPUT>& inputs)
-{
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+void send(std::vector<INPUT>& inputs) { SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
 
 } // namespace
 
@@ -191,19 +188,16 @@ const form::RadioButton* option(int group, std::string_view caption)
     return nullptr;
 }
 
-std::wstring fontName()
-{
-    return {form::kFontName.begin(), form::kFontName.end()};
-}
+std::wstring fontName() { return {form::kFontName.begin(), form::kFontName.end()}; }
 
 ScreenScale::ScreenScale()
 {
     HDC screen = GetDC(nullptr);
     dpi = GetDeviceCaps(screen, LOGPIXELSY);
     windowFontHeight = MulDiv(form::kFontHeight, dpi, 96);
-    HFONT font = CreateFontW(windowFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             fontName().c_str());
+    HFONT font =
+        CreateFontW(windowFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName().c_str());
     HGDIOBJ old = SelectObject(screen, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
@@ -270,8 +264,8 @@ std::wstring windowText(HWND hwnd)
         return L"<no answer>";
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                        5000, &copied);
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
     text.resize(std::min<std::size_t>(copied, length));
     return text;
 }
@@ -309,14 +303,9 @@ bool Clipboard::set(std::wstring_view text) const
 
 // ---- Brindelor -------------------------------------------------------------
 
-Brindelor::Brindelor()
-    : Brindelor(std::wstring_view())
-{
-}
+Brindelor::Brindelor() : Brindelor(std::wstring_view()) {}
 
-Brindelor::Brindelor(std::wstring_view startedAs)
-    : openLog_(tempFile(L"opn"))
-    , beepLog_(tempFile(L"bep"))
+Brindelor::Brindelor(std::wstring_view startedAs) : openLog_(tempFile(L"opn")), beepLog_(tempFile(L"bep"))
 {
     std::wstring exe = programPath();
     if (!startedAs.empty()) {
@@ -332,8 +321,8 @@ Brindelor::Brindelor(std::wstring_view startedAs)
     std::wstring env = environmentFor({L"BRINDELOR_OPEN_LOG=" + openLog_, L"BRINDELOR_BEEP_LOG=" + beepLog_});
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        env.data(), nullptr, &startup, &info_)) {
+    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, env.data(),
+                        nullptr, &startup, &info_)) {
         failure_ = "cannot start brindelor.exe (error " + std::to_string(GetLastError()) + ")";
         return;
     }

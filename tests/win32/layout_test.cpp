@@ -41,9 +41,7 @@ std::string hex(COLORREF c)
 // Pixels read back from a device context, top row first.
 class Image {
 public:
-    Image(int width, int height)
-        : width_(width)
-        , height_(height)
+    Image(int width, int height) : width_(width), height_(height)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -70,8 +68,8 @@ public:
     int height() const { return height_; }
     COLORREF at(int x, int y) const
     {
-        const std::uint32_t p = bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
-                                      + static_cast<std::size_t>(x)];
+        const std::uint32_t p =
+            bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
         return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
     }
     // Pixels of a colour, those under any of `except` left out.
@@ -82,8 +80,8 @@ public:
         for (int y = 0; y < height_; ++y) {
             for (int x = 0; x < width_; ++x) {
                 const POINT p{x, y};
-                const bool covered = std::any_of(except.begin(), except.end(),
-                                                 [&](const RECT& r) { return PtInRect(&r, p) != FALSE; });
+                const bool covered =
+                    std::any_of(except.begin(), except.end(), [&](const RECT& r) { return PtInRect(&r, p) != FALSE; });
                 n += !covered && at(x, y) == color ? 1 : 0;
             }
         }
@@ -322,9 +320,10 @@ TEST_F(Layout, EveryControlFollowsItsComponent)
         const bool field = c->kind() == Kind::Edit || c->kind() == Kind::CalcEdit;
         if (field) {
             const LONG align = GetWindowLongW(hwnd, GWL_STYLE) & (ES_CENTER | ES_RIGHT);
-            EXPECT_EQ(align, c->alignment == form::Alignment::Center ? ES_CENTER
-                             : c->alignment == form::Alignment::Right ? ES_RIGHT
-                                                                      : ES_LEFT);
+            EXPECT_EQ(align,
+                      c->alignment == form::Alignment::Center      ? ES_CENTER
+                          : c->alignment == form::Alignment::Right ? ES_RIGHT
+                                                                   : ES_LEFT);
         } else {
             EXPECT_EQ(windowText(hwnd), win32::wide(c->caption));
         }

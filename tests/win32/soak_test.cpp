@@ -72,10 +72,7 @@ const Round kFixedRounds[] = {
 // splitmix64: the same sequence from the same seed on every platform.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed)
-        : state_(seed)
-    {
-    }
+    explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next()
     {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -86,7 +83,8 @@ public:
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool percent(int p) { return below(100) < p; }
-    template <typename T> const T& pick(const std::vector<T>& items)
+    template <typename T>
+    const T& pick(const std::vector<T>& items)
     {
         return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
     }
@@ -186,11 +184,11 @@ struct Snapshot {
 struct Event {
     std::string what;
     std::function<void()> send;
-    bool key = false;    // goes to the focused control
-    bool escape = false; // a plain Escape
-    bool tab = false;    // Tab or Shift+Tab
-    bool answer = false; // to the error box
-    int linkClicks = 0;  // clicks on a link label
+    bool key = false;                   // goes to the focused control
+    bool escape = false;                // a plain Escape
+    bool tab = false;                   // Tab or Shift+Tab
+    bool answer = false;                // to the error box
+    int linkClicks = 0;                 // clicks on a link label
     std::optional<std::wstring> typed;  // a character's text
     std::optional<std::wstring> pasted; // the clipboard's, for a paste
 };
@@ -205,9 +203,9 @@ struct Stats {
     std::size_t longestEntry = 0;
     double longestSeconds = 0;
     std::string longestEvent;
-    long slow = 0; // events that took over a second to be handled
-    long lostKeys = 0;   // keys sent after an event that never arrived (settle())
-    long retaken = 0;    // reads of the window taken again (settledCapture())
+    long slow = 0;     // events that took over a second to be handled
+    long lostKeys = 0; // keys sent after an event that never arrived (settle())
+    long retaken = 0;  // reads of the window taken again (settledCapture())
 
     void add(const Stats& s)
     {
@@ -253,9 +251,9 @@ public:
             if (const HWND hwnd = app_.hwnd(c))
                 hwnds_[c] = hwnd;
         }
-        options_ = {{{f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4, f.RadioButton5, f.RadioButton6},
-                     {f.RadioButton7, f.RadioButton8, f.RadioButton9, f.RadioButton10, f.RadioButton11,
-                      f.RadioButton12}}};
+        options_ = {
+            {{f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4, f.RadioButton5, f.RadioButton6},
+             {f.RadioButton7, f.RadioButton8, f.RadioButton9, f.RadioButton10, f.RadioButton11, f.RadioButton12}}};
         outputs_ = {f.Edit_taux, f.Edit_valeur_13, f.Edit_valeur_14, f.Edit_valeur_14_JO, f.Edit_delta};
         // This thread shares the window's input, to read the key state that
         // the window's thread changes as it takes each key (settle()).
@@ -475,11 +473,10 @@ private:
             }
             DWORD_PTR ignored = 0;
             if (secondsSince(start) * 1000 > watchdogMs_) {
-                problems.push_back(SendMessageTimeoutW(app_.window(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored)
-                                       ? "the window answers but has taken no key for "
-                                           + std::to_string(watchdogMs_ / 1000) + " s"
-                                       : "the window has not answered for " + std::to_string(watchdogMs_ / 1000)
-                                           + " s: a stall");
+                problems.push_back(
+                    SendMessageTimeoutW(app_.window(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored)
+                        ? "the window answers but has taken no key for " + std::to_string(watchdogMs_ / 1000) + " s"
+                        : "the window has not answered for " + std::to_string(watchdogMs_ / 1000) + " s: a stall");
                 return false;
             }
             if (secondsSince(last) > 1
@@ -605,8 +602,8 @@ private:
             return; // the box has the focus for a while; nothing is typed meanwhile
         const std::string text = utf8(now_.entry);
         const int beeped = now_.beeps - before.beeps;
-        const bool intoEntry = event.key && !before.box && !before.calculator
-            && before.focus == hwndOf(reference().JvCalcEdit1);
+        const bool intoEntry =
+            event.key && !before.box && !before.calculator && before.focus == hwndOf(reference().JvCalcEdit1);
 
         if (intoEntry && event.typed)
             checkTyped(before, *event.typed, beeped, problems);
@@ -741,9 +738,21 @@ private:
     // types them.
     static const std::vector<std::wstring>& unusualChars()
     {
-        static const std::vector<std::wstring> chars = {
-            L"\u00e9", L"\u20ac", L"\u202f", L"\u00a0", L"\u0663", L"\uff11", L"\U0001F600", std::wstring(1, 0xD83D),
-            std::wstring(1, 0xDE00), L"\u2212", L"\u200b", L"\ufffd", L"\u0085", L"\u200d", L"\ue000"};
+        static const std::vector<std::wstring> chars = {L"\u00e9",
+                                                        L"\u20ac",
+                                                        L"\u202f",
+                                                        L"\u00a0",
+                                                        L"\u0663",
+                                                        L"\uff11",
+                                                        L"\U0001F600",
+                                                        std::wstring(1, 0xD83D),
+                                                        std::wstring(1, 0xDE00),
+                                                        L"\u2212",
+                                                        L"\u200b",
+                                                        L"\ufffd",
+                                                        L"\u0085",
+                                                        L"\u200d",
+                                                        L"\ue000"};
         return chars;
     }
     static const std::vector<WORD>& arrows()
@@ -801,11 +810,19 @@ private:
             if (rng_.percent(15))
                 text.insert(0, 1, L'-');
         } else if (kind < 60) { // the failure thresholds and their neighbours
-            static const std::vector<std::wstring> edges = {
-                L"922337203685477,59", L"922337203685477,58", L"-922337203685477,59", L"900000000000000",
-                L"800000000000000",    L"700000000000000",    L"922337203685477,5",   L"922337203685477,495",
-                L"11111111111111,45",  L"-800000000000000",   L"1e5",                 L"0,005",
-                L"1,005"};
+            static const std::vector<std::wstring> edges = {L"922337203685477,59",
+                                                            L"922337203685477,58",
+                                                            L"-922337203685477,59",
+                                                            L"900000000000000",
+                                                            L"800000000000000",
+                                                            L"700000000000000",
+                                                            L"922337203685477,5",
+                                                            L"922337203685477,495",
+                                                            L"11111111111111,45",
+                                                            L"-800000000000000",
+                                                            L"1e5",
+                                                            L"0,005",
+                                                            L"1,005"};
             text = rng_.pick(edges);
         } else if (kind < 68) { // ASCII garbage
             const int n = rng_.between(1, 20);
@@ -837,7 +854,7 @@ private:
                 text = L"0," + std::wstring(n, L'3');
             else
                 text = std::wstring(n / 2, L'5') + L",5," + std::wstring(n / 2, L'5'); // refused
-        } else if (kind < 88 && longest < 1000) { // long, without a digit
+        } else if (kind < 88 && longest < 1000) {                                      // long, without a digit
             text = std::wstring(static_cast<std::size_t>(rng_.between(1000, 3000)), L'\u00e9');
         } else if (kind < 94) {
             text = L""; // an empty clipboard
@@ -1007,7 +1024,9 @@ private:
         }
         const WORD vk = r < 60 ? VK_RETURN : r < 80 ? VK_SPACE : VK_ESCAPE;
         e.what = std::string("answer the box with ")
-            + (vk == VK_RETURN ? "Enter" : vk == VK_SPACE ? "Space" : "Escape");
+            + (vk == VK_RETURN      ? "Enter"
+                   : vk == VK_SPACE ? "Space"
+                                    : "Escape");
         e.send = [this, vk] { app_.press(vk); };
         return e;
     }

@@ -162,10 +162,10 @@ TEST_F(Window, EachOptionRunsItsHandler)
         const wchar_t* rate;
     };
     const Row rows[] = {
-        {1, "O", false, L"0,3%"}, {1, "9", true, L"1,9%"},     {1, "I", false, L"4,6%"},
-        {1, "X", true, L"8%"},    {1, "effacer", false, L"0%"}, {1, "K", true, L"11,5%"},
-        {2, "O", true, L"11,8%"}, {2, "9", false, L"13,4%"},    {2, "I", true, L"16,1%"},
-        {2, "X", false, L"19,5%"}, {2, "K", true, L"23%"},      {2, "effacer", false, L"11,5%"},
+        {1, "O", false, L"0,3%"},  {1, "9", true, L"1,9%"},      {1, "I", false, L"4,6%"},
+        {1, "X", true, L"8%"},     {1, "effacer", false, L"0%"}, {1, "K", true, L"11,5%"},
+        {2, "O", true, L"11,8%"},  {2, "9", false, L"13,4%"},    {2, "I", true, L"16,1%"},
+        {2, "X", false, L"19,5%"}, {2, "K", true, L"23%"},       {2, "effacer", false, L"11,5%"},
     };
     for (const Row& row : rows) {
         const form::RadioButton* clicked = option(row.group, row.caption);
@@ -248,11 +248,10 @@ TEST_F(Window, ArrowsMoveWithinEachGroupWrappingAroundAndRecompute)
         const wchar_t* rate;
     };
     const Step steps[] = {
-        {VK_DOWN, None, "O", L"0,3%"},       // past the last, the first
-        {VK_UP, None, "effacer", L"0%"},     // before the first, the last
-        {VK_UP, None, "K", L"11,5%"},        {VK_LEFT, None, "X", L"8%"},
-        {VK_RIGHT, None, "K", L"11,5%"},     {VK_DOWN, Alt, "K", L"11,5%"},
-        {VK_RIGHT, None, "effacer", L"0%"},  {VK_RIGHT, None, "O", L"0,3%"},
+        {VK_DOWN, None, "O", L"0,3%"},   // past the last, the first
+        {VK_UP, None, "effacer", L"0%"}, // before the first, the last
+        {VK_UP, None, "K", L"11,5%"},      {VK_LEFT, None, "X", L"8%"},        {VK_RIGHT, None, "K", L"11,5%"},
+        {VK_DOWN, Alt, "K", L"11,5%"},     {VK_RIGHT, None, "effacer", L"0%"}, {VK_RIGHT, None, "O", L"0,3%"},
         {VK_LEFT, None, "effacer", L"0%"},
     };
     for (const int group : {1, 2}) {
@@ -264,8 +263,8 @@ TEST_F(Window, ArrowsMoveWithinEachGroupWrappingAroundAndRecompute)
         const form::RadioButton* other = option(3 - group, "effacer");
         for (const Step& step : steps) {
             const form::RadioButton* lands = option(group, step.lands);
-            SCOPED_TRACE(testing::Message() << "key " << step.key << (step.modifiers ? " with Alt" : "") << " to "
-                                            << lands->Name());
+            SCOPED_TRACE(testing::Message()
+                         << "key " << step.key << (step.modifiers ? " with Alt" : "") << " to " << lands->Name());
             app().press(step.key, step.modifiers);
             waitUntil([&] { return app().focused(lands) && app().text(f.Edit_taux) == step.rate; });
             EXPECT_EQ(app().focusedName(), lands->Name());
@@ -719,7 +718,7 @@ TEST_F(Window, ScreenReadersSeeTheControlsAsTheUserDoes)
         const Control* control;
         const wchar_t* name;
     } named[] = {
-        {f.JvCalcEdit1, L"Tarif de base"}, {f.Edit_taux, L"Augmentation"}, {f.Edit_valeur_13, L"01/07/2013"},
+        {f.JvCalcEdit1, L"Tarif de base"}, {f.Edit_taux, L"Augmentation"},    {f.Edit_valeur_13, L"01/07/2013"},
         {f.Edit_valeur_14, L"01/03/2014"}, {f.Edit_valeur_14_JO, L"JO 2012"}, {f.Edit_delta, L"Diff\u00e9rence"},
     };
     for (const auto& c : named) {
@@ -932,9 +931,10 @@ TEST_F(Window, ScreenshotWindow)
             check("text", c->Name() + ":text", r, *c->textColor, c->effectiveFont().strikeOut ? "24 15 20" : "24 15");
     }
     write(L"checks", checks);
-    write(L"client", std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(client.right)
-                         + " " + std::to_string(client.bottom) + " " + std::to_string(f.bounds.width) + " "
-                         + std::to_string(f.bounds.height) + "\n");
+    write(L"client",
+          std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(client.right) + " "
+              + std::to_string(client.bottom) + " " + std::to_string(f.bounds.width) + " "
+              + std::to_string(f.bounds.height) + "\n");
     const std::wstring taken = base + L"\\taken";
     EXPECT_TRUE(waitUntil([&] { return GetFileAttributesW(taken.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000))
         << "the screenshot was never taken";

@@ -42,8 +42,7 @@ constexpr COLORREF kBackground = RGB(240, 240, 240);
 // A top-down 32-bit bitmap in a memory DC, read back pixel by pixel.
 class Bitmap {
 public:
-    Bitmap(int width, int height)
-        : width_(width)
+    Bitmap(int width, int height) : width_(width)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);

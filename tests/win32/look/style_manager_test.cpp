@@ -40,9 +40,18 @@ std::string hex(COLORREF c)
 // The host's look, field by field, as "#rrggbb" texts: readable failures.
 std::vector<std::string> fields(const Look& look)
 {
-    return {hex(look.window),     hex(look.windowText), hex(look.base),      hex(look.text),
-            hex(look.button),     hex(look.buttonText), hex(look.light),     hex(look.mid),
-            hex(look.dark),       hex(look.highlight),  hex(look.highlightedText), hex(look.disabledText),
+    return {hex(look.window),
+            hex(look.windowText),
+            hex(look.base),
+            hex(look.text),
+            hex(look.button),
+            hex(look.buttonText),
+            hex(look.light),
+            hex(look.mid),
+            hex(look.dark),
+            hex(look.highlight),
+            hex(look.highlightedText),
+            hex(look.disabledText),
             look.styled ? "styled" : "system"};
 }
 
@@ -112,7 +121,7 @@ TEST_P(UnknownName, ShowsTheErrorAndKeepsTheLook)
 INSTANTIATE_TEST_SUITE_P(Names, UnknownName,
                          ::testing::Values("Nope",
                                            "SLATE_CLASSICO", // the resource's own name
-                                           "Fusion Only")); // stored, but painted by Qt alone
+                                           "Fusion Only"));  // stored, but painted by Qt alone
 
 class KnownName : public StyleManagerTest, public ::testing::WithParamInterface<const char*> {};
 

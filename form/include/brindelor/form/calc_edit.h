@@ -22,8 +22,25 @@ namespace brindelor::form {
 
 // The calculator's keys, and how a panel shows them.
 enum class CalculatorKey {
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Point, Add, Subtract, Multiply, Divide, Equals, Percent, Clear, Backspace
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Point,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Equals,
+    Percent,
+    Clear,
+    Backspace
 };
 
 struct CalculatorKeyInfo {
@@ -31,7 +48,7 @@ struct CalculatorKeyInfo {
     std::string_view caption; // empty for Point: the locale's decimal separator
     std::string_view tip;
     std::string_view accessibleName;
-    std::string_view id;      // a name for the native control
+    std::string_view id; // a name for the native control
     int row;
     int column;
     int columnSpan;

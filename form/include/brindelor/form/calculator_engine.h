@@ -52,8 +52,8 @@ private:
     Extended accumulator_;
     Op pending_ = Op::None;
     bool typing_ = false;
-    std::string intDigits_;   // typed integer digits, no leading zeros but "0"
-    std::string fracDigits_;  // typed decimals
+    std::string intDigits_;  // typed integer digits, no leading zeros but "0"
+    std::string fracDigits_; // typed decimals
     bool hasPoint_ = false;
     bool error_ = false;
 };

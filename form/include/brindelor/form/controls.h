@@ -77,15 +77,15 @@ public:
     const std::vector<Control*>& children() const noexcept { return children_; }
 
     // The layout, fixed once the window exists.
-    std::string caption;            // UTF-8
-    Rect bounds;                    // the client area for the window
-    int tabOrder = -1;              // among the parent's children; -1: takes no focus
-    std::optional<FontStyle> font;  // none: the parent's font
-    std::optional<Rgb> textColor;   // none: the system's window-text colour
-    std::optional<Rgb> color;       // the background; none: the parent's
+    std::string caption;           // UTF-8
+    Rect bounds;                   // the client area for the window
+    int tabOrder = -1;             // among the parent's children; -1: takes no focus
+    std::optional<FontStyle> font; // none: the parent's font
+    std::optional<Rgb> textColor;  // none: the system's window-text colour
+    std::optional<Rgb> color;      // the background; none: the parent's
     bool visible = true;
     Alignment alignment = Alignment::Left;
-    std::string accessibleName;     // what a screen reader announces, if not the caption
+    std::string accessibleName; // what a screen reader announces, if not the caption
 
     // The font the control is drawn with: its own, else its parent's.
     FontStyle effectiveFont() const;

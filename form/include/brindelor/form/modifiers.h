@@ -25,10 +25,7 @@ inline constexpr std::array<Modifier, 6> kModifiers{{
 
 enum class ModifierIndex { O, Nine, I, X, K, Effacer };
 
-constexpr const Modifier& modifier(ModifierIndex index)
-{
-    return kModifiers[static_cast<std::size_t>(index)];
-}
+constexpr const Modifier& modifier(ModifierIndex index) { return kModifiers[static_cast<std::size_t>(index)]; }
 
 // The rate of an option by its caption, exact case; none for an unknown one.
 std::optional<float> modifierRate(std::string_view caption);

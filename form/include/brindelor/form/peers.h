@@ -51,7 +51,7 @@ public:
 class EntryPeer : public EditPeer {
 public:
     struct Selection {
-        std::size_t start = 0;  // the caret when nothing is selected
+        std::size_t start = 0; // the caret when nothing is selected
         std::size_t length = 0;
     };
     // UTF-16 positions.

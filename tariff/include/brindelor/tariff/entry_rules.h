@@ -41,11 +41,11 @@ std::string entryDisplayText(Extended value, const Separators& seps);
 // "1 234,5" stays editable but no group goes in by hand.
 struct TypingResult {
     bool accepted = false;
-    std::string text;      // the new text when accepted
+    std::string text;       // the new text when accepted
     std::size_t cursor = 0; // byte offset of the caret after the character
 };
-TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t selLength,
-                       std::string_view typed, const Separators& seps);
+TypingResult entryType(std::string_view text, std::size_t selStart, std::size_t selLength, std::string_view typed,
+                       const Separators& seps);
 
 // A paste is kept unless what the read rule keeps of the resulting text has
 // digits and is still not a number (two separators, a sign among digits).

@@ -38,7 +38,7 @@ public:
     }
 
     static Extended fromInt64(std::int64_t v) noexcept; // exact
-    static Extended fromFloat(float v);                  // exact; NaN or infinity: FloatInvalidError
+    static Extended fromFloat(float v);                 // exact; NaN or infinity: FloatInvalidError
 
     // digits * 10^exp10, correctly rounded. digits holds only '0'..'9' and may
     // be of any length (thousands of digits are fine) or empty (zero).
