@@ -67,6 +67,9 @@ struct Round {
 };
 const Round kFixedRounds[] = {
     {20130701, 1000},
+    // A double click on a link while the calculator is open: the first press
+    // closes the panel, the second opens the link.
+    {1797151630, 808},
 };
 
 // splitmix64: the same sequence from the same seed on every platform.
@@ -189,6 +192,7 @@ struct Event {
     bool tab = false;                   // Tab or Shift+Tab
     bool answer = false;                // to the error box
     int linkClicks = 0;                 // clicks on a link label
+    bool doubleClick = false;
     std::optional<std::wstring> typed;  // a character's text
     std::optional<std::wstring> pasted; // the clipboard's, for a paste
 };
@@ -708,8 +712,11 @@ private:
     void checkLinks(const Snapshot& before, const Event& event, std::vector<std::string>& problems) const
     {
         const std::size_t opened = now_.opened - before.opened;
-        // While the calculator is open a click anywhere only closes it.
-        const std::size_t expected = before.calculator || before.box ? 0 : static_cast<std::size_t>(event.linkClicks);
+        // While the calculator is open a click anywhere only closes it; the
+        // second press of a double click is then a click of its own, as
+        // Windows makes a double click only of two presses on one window.
+        const bool reaches = !before.box && (!before.calculator || event.doubleClick);
+        const std::size_t expected = reaches ? static_cast<std::size_t>(event.linkClicks) : 0;
         if (opened != expected)
             problems.push_back(std::to_string(opened) + " addresses opened, expected " + std::to_string(expected));
     }
@@ -913,6 +920,7 @@ private:
         e.what = std::string(times > 1 ? "double-click " : "click ") + what + " (" + focusName(under) + ")";
         if (className(under) == L"BrindelorLink")
             e.linkClicks = 1; // the second press of a double click opens nothing more
+        e.doubleClick = times > 1;
         e.send = [this, screen, times] {
             // Two clicks apart make no double click, whatever the pace: one
             // near an earlier one waits out the double-click time.
