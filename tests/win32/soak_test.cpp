@@ -187,11 +187,11 @@ struct Snapshot {
 struct Event {
     std::string what;
     std::function<void()> send;
-    bool key = false;                   // goes to the focused control
-    bool escape = false;                // a plain Escape
-    bool tab = false;                   // Tab or Shift+Tab
-    bool answer = false;                // to the error box
-    int linkClicks = 0;                 // clicks on a link label
+    bool key = false;    // goes to the focused control
+    bool escape = false; // a plain Escape
+    bool tab = false;    // Tab or Shift+Tab
+    bool answer = false; // to the error box
+    int linkClicks = 0;  // clicks on a link label
     bool doubleClick = false;
     std::optional<std::wstring> typed;  // a character's text
     std::optional<std::wstring> pasted; // the clipboard's, for a paste
