@@ -5,6 +5,7 @@
 // caption shows whole where it is drawn. The layout's own values are the
 // form's tests'; ctest runs this at 96 and at 120 dpi.
 
+#include "dib.h"
 #include "driver.h"
 #include "host.h"
 #include "style_manager.h"
@@ -19,9 +20,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,89 +37,12 @@ std::string hex(COLORREF c)
     return text;
 }
 
-// Pixels read back from a device context, top row first.
-class Image {
-public:
-    Image(int width, int height) : width_(width), height_(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-    }
-    ~Image()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-
-    HDC dc() const { return dc_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    COLORREF at(int x, int y) const
-    {
-        const std::uint32_t p =
-            bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
-        return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-    }
-    // Pixels of a colour, those under any of `except` left out.
-    int count(COLORREF color, const std::vector<RECT>& except = {}) const
-    {
-        GdiFlush();
-        int n = 0;
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                const POINT p{x, y};
-                const bool covered =
-                    std::any_of(except.begin(), except.end(), [&](const RECT& r) { return PtInRect(&r, p) != FALSE; });
-                n += !covered && at(x, y) == color ? 1 : 0;
-            }
-        }
-        return n;
-    }
-    COLORREF mostFrequent() const
-    {
-        GdiFlush();
-        std::map<COLORREF, int> seen;
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x)
-                ++seen[at(x, y)];
-        }
-        COLORREF most = 0;
-        int n = 0;
-        for (const auto& [color, times] : seen) {
-            if (times > n) {
-                most = color;
-                n = times;
-            }
-        }
-        return most;
-    }
-
-private:
-    int width_;
-    int height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-};
-
 // What a window's client area shows.
-std::unique_ptr<Image> capture(HWND hwnd)
+std::unique_ptr<Dib> capture(HWND hwnd)
 {
     RECT r{};
     GetClientRect(hwnd, &r);
-    auto image = std::make_unique<Image>(r.right, r.bottom);
+    auto image = std::make_unique<Dib>(r.right, r.bottom);
     HDC dc = GetDC(hwnd);
     BitBlt(image->dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
     ReleaseDC(hwnd, dc);
@@ -152,7 +74,7 @@ int inkOf(const std::wstring& text, HFONT font, COLORREF color, COLORREF backgro
     GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    Image image(2 * size.cx + 4 * size.cy, 3 * size.cy);
+    Dib image(2 * size.cx + 4 * size.cy, 3 * size.cy);
     RECT all{0, 0, image.width(), image.height()};
     HBRUSH brush = CreateSolidBrush(background);
     FillRect(image.dc(), &all, brush);
@@ -333,7 +255,7 @@ TEST_F(Layout, EveryControlFollowsItsComponent)
         // Its colours, as drawn: the background most of it shows, and the
         // text in the text colour; a caption whole, where the control draws
         // it. (A field's text, italic say, may be smoothed: its colour shows.)
-        const std::unique_ptr<Image> shown = capture(hwnd);
+        const std::unique_ptr<Dib> shown = capture(hwnd);
         EXPECT_EQ(hex(shown->mostFrequent()), hex(background(*c)));
         const std::wstring text = field ? win32::wide(std::string("124,32")) : win32::wide(c->caption);
         const auto handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));

@@ -3,10 +3,11 @@
 
 #include "look.h"
 
+#include "../dib.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -39,48 +40,6 @@ Look testLook()
 
 constexpr COLORREF kBackground = RGB(240, 240, 240);
 
-// A top-down 32-bit bitmap in a memory DC, read back pixel by pixel.
-class Bitmap {
-public:
-    Bitmap(int width, int height) : width_(width)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-    }
-    ~Bitmap()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-
-    HDC dc() const { return dc_; }
-    COLORREF at(int x, int y) const
-    {
-        GdiFlush();
-        const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-        const std::uint32_t p = bits_[row + static_cast<std::size_t>(x)];
-        return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-    }
-
-private:
-    int width_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-};
-
 HFONT tahoma(int height)
 {
     return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -95,7 +54,7 @@ TEST(GroupBoxPaintTest, MidLineWithTheLightOneUnderItAndTheCaptionOnTheTopLine)
         SCOPED_TRACE("scale " + std::to_string(scale));
         const int width = 97 * scale;
         const int height = 145 * scale;
-        Bitmap bitmap(width, height);
+        wintest::Dib bitmap(width, height);
         HFONT font = tahoma(-11 * scale);
         look::paintGroupBox(bitmap.dc(), {0, 0, width, height}, testLook(), {static_cast<double>(scale)}, kBackground,
                             font, RGB(30, 41, 53), L"Box");
@@ -181,7 +140,7 @@ TEST(OptionPaintTest, StatesShowInTheIndicator)
             SCOPED_TRACE(std::string(c.name) + ", scale " + std::to_string(scale));
             const int width = 57 * scale;
             const int height = 17 * scale;
-            Bitmap bitmap(width, height);
+            wintest::Dib bitmap(width, height);
             HFONT font = tahoma(-11 * scale);
             paintOption(bitmap.dc(), {0, 0, width, height}, look, {static_cast<double>(scale)}, c.state, kBackground,
                         font, look.windowText, L"effacer");
@@ -206,7 +165,7 @@ TEST(OptionPaintTest, CaptionInTheTextColourAfterTheIndicator)
 {
     const Look look = testLook();
     const COLORREF textColor = RGB(255, 0, 0);
-    Bitmap bitmap(57, 17);
+    wintest::Dib bitmap(57, 17);
     HFONT font = tahoma(-11);
     paintOption(bitmap.dc(), {0, 0, 57, 17}, look, {1.0}, {}, kBackground, font, textColor, L"effacer");
     DeleteObject(font);
