@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <utility>
@@ -209,6 +210,7 @@ void LinkLabel::mousePressEvent(QMouseEvent* event)
         return;
     }
     pressedInside_ = true;
+    lastPress_ = event->timestamp();
     event->accept();
 }
 
@@ -237,12 +239,20 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 
 void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The press of a double click starts no click of its own: the first click
-    // has activated the label already, the second release must not again.
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
+    // Qt pairs presses across windows: when the first press went elsewhere
+    // (it closed a popup, say), this one is the label's first, a click of
+    // its own, as Windows has it.
+    const ulong interval = static_cast<ulong>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (!pressedInside_ && (!lastPress_ || event->timestamp() - *lastPress_ > interval)) {
+        mousePressEvent(event);
+        return;
+    }
+    // Otherwise the first click has activated the label already; the second
+    // release must not again.
     pressedInside_ = false;
     event->accept();
 }

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 namespace brindelor::widgets {
 
 class LinkLabel : public QWidget {
@@ -74,7 +76,8 @@ private:
     bool shadow_ = false;
     bool hot_ = false;
     bool mouseInside_ = false;
-    bool pressedInside_ = false; // a left press began on us
+    bool pressedInside_ = false;     // a left press began on us
+    std::optional<ulong> lastPress_; // when, by the events' clock
     bool dragFromElsewhere_ = false;
     bool appActive_ = false; // follows QGuiApplication::applicationStateChanged
 };

@@ -49,6 +49,7 @@ private slots:
     void aClickAnywhereInTheBoxSelects_data();
     void aClickAnywhereInTheBoxSelects();
     void altDownOnAnOptionDoesNothing();
+    void linkDoubleClickOpensOnce_data();
     void linkDoubleClickOpensOnce();
     void escape_data();
     void escape();
@@ -377,14 +378,30 @@ void WindowTest::altDownOnAnOptionDoesNothing()
     QVERIFY(f.w.RadioButton6->isChecked());
 }
 
+// Over the open calculator the first press only closes it: the second,
+// which Qt still pairs with it, is the link's one click.
+void WindowTest::linkDoubleClickOpensOnce_data()
+{
+    QTest::addColumn<bool>("calculatorOpen");
+    QTest::newRow("link alone") << false;
+    QTest::newRow("over the open calculator") << true;
+}
+
 void WindowTest::linkDoubleClickOpensOnce()
 {
+    QFETCH(bool, calculatorOpen);
     QList<QUrl> opened;
     brindelor::ui::setUrlSeam([&opened](const QUrl& url) { opened << url; });
     const auto restore = qScopeGuard([] { brindelor::ui::setUrlSeam({}); });
+    if (calculatorOpen) {
+        f.click(f.entry());
+        f.key(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(f.entry()->isCalculatorOpen());
+    }
     QWidget* link = f.w.JvLabel1;
     const QPoint at = f.window()->mapFromGlobal(link->mapToGlobal(link->rect().center()));
     QTest::mouseDClick(f.handle(), Qt::LeftButton, {}, at);
+    QVERIFY(!f.entry()->isCalculatorOpen());
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened.front().toString().contains(QStringLiteral("cidTexte=JORFTEXT000027478395")));
     QVERIFY(f.boxes.empty());
