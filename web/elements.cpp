@@ -232,8 +232,10 @@ void LinkLabel::handle(const std::string& type, val event)
     } else if (type == "mouseout") {
         setHot(false);
     } else if (type == "click") {
-        // The second press of a double click is no click.
-        if (event["button"].as<int>() == 0 && event["detail"].as<int>() % 2 != 0)
+        // The second press of a double click is no click, unless the first
+        // only closed the calculator (as on Windows).
+        const bool second = event["detail"].as<int>() % 2 == 0 && !host_.clickAfterClosing();
+        if (event["button"].as<int>() == 0 && !second)
             label_.clicked();
     }
 }

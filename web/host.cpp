@@ -444,7 +444,9 @@ void Host::handle(const std::string& type, val event)
         mouseDown(event);
     } else if (type == "click") {
         // The click of a press that closed the calculator goes no further.
-        if (std::exchange(swallowClick_, false)) {
+        const bool swallow = std::exchange(swallowClick_, false);
+        clickAfterClosing_ = std::exchange(lastClickSwallowed_, swallow);
+        if (swallow) {
             event.call<void>("preventDefault");
             event.call<void>("stopPropagation");
         }

@@ -111,6 +111,9 @@ public:
 
     // A link is hot only while the page is the active window.
     bool active() const noexcept { return active_; }
+    // The click before the one being handled only closed the calculator:
+    // this one is a first click, whatever the browser counts.
+    bool clickAfterClosing() const noexcept { return clickAfterClosing_; }
 
 private:
     void handle(const std::string& type, val event) override;
@@ -142,6 +145,8 @@ private:
     val transient_ = val::null(); // lost the focus to another window, not to a move
     bool active_ = true;
     bool swallowClick_ = false;
+    bool lastClickSwallowed_ = false;
+    bool clickAfterClosing_ = false;
 
     // The message box, the messages waiting for it, and where the focus
     // goes when it closes.

@@ -76,6 +76,13 @@ class LinkTest(PageTest):
         self.actions().double_click(self.element("JvLabel2")).perform()
         self.assertEqual(len(self.opened()), 2)
         self.assertEqual(self.opened()[1][0], "https://www.ameli.fr/accueil-de-la-ccam/trouver-un-acte/index.php")
+        # Over the open calculator the first press only closes it; the
+        # second is the link's one click.
+        self.click("JvCalcEdit1_dropDown")
+        self.assertTrue(self.calculator_open())
+        self.actions().double_click(self.element("JvLabel2")).perform()
+        self.assertFalse(self.calculator_open())
+        self.assertEqual(len(self.opened()), 3)
 
     def test_hot_tracking(self):
         style = ("const s = getComputedStyle(document.getElementById(arguments[0]));"
