@@ -54,6 +54,18 @@ double roundedRectDistance(const Box& b, double radius, double x, double y)
 
 } // namespace
 
+BITMAPINFO topDownBitmap(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 SIZE inkExtent(HDC dc, std::wstring_view text)
 {
     SIZE advance{};
@@ -65,13 +77,7 @@ SIZE inkExtent(HDC dc, std::wstring_view text)
     const int margin = static_cast<int>(advance.cy);
     const int width = 2 * static_cast<int>(advance.cx) + 2 * margin;
     const int height = 2 * margin;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = topDownBitmap(width, height);
     HDC memory = CreateCompatibleDC(dc);
     std::uint32_t* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
@@ -198,13 +204,7 @@ void Canvas::copyTo(HDC dc, int x, int y) const
 {
     if (width_ == 0 || height_ == 0)
         return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = topDownBitmap(width_, height_);
     SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width_), static_cast<DWORD>(height_), 0, 0, 0,
                       static_cast<UINT>(height_), pixels_.data(), &info, DIB_RGB_COLORS);
 }

@@ -74,6 +74,10 @@ struct Metrics {
 // at some sizes.
 SIZE inkExtent(HDC dc, std::wstring_view text);
 
+// A 32-bit device-independent bitmap, top row first: what the slate paints
+// into and what its pixels are read from.
+BITMAPINFO topDownBitmap(int width, int height);
+
 // Where a group box's caption goes on its top line, in pixels from the box's
 // left: the gap cut in the line for it, and the text's start.
 struct GroupCaption {

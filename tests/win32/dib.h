@@ -1,6 +1,8 @@
 #pragma once
 // Pixels drawn into a memory device context and read back, top row first,
 // for the tests that look at what the window paints.
+#include "look.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -15,13 +17,7 @@ class Dib {
 public:
     Dib(int width, int height) : width_(width), height_(height)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = win32::look::topDownBitmap(width, height);
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
         old_ = SelectObject(dc_, bitmap_);
